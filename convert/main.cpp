@@ -1,0 +1,2 @@
+// Entry point of kvrecast.
+int main() { return 0; }

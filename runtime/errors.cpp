@@ -1,0 +1,2 @@
+// The process-wide error state.
+#include "runtime/errors.h"

@@ -1,0 +1,56 @@
+// The process-wide error state that every file, queue, directory and run operation sets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Codes below 300 have fixed texts; 300 + n is DOS error n.
+namespace err {
+constexpr int kNone = 0;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInsufficientMemory = 8;
+constexpr int kInvalidDrive = 15;
+constexpr int kNoMoreFiles = 18;
+constexpr int kEntryNotFound = 30;       // queue entry
+constexpr int kRecordNotAvailable = 33;  // next/previous past the end
+constexpr int kRecordNotFound = 35;
+constexpr int kBadRecordDeclaration = 36;
+constexpr int kFileNotOpen = 37;
+constexpr int kCreatesDuplicateKey = 40;
+constexpr int kRecordAlreadyHeld = 43;
+constexpr int kKeyFileMustBeRebuilt = 46;
+constexpr int kInvalidRecordDeclaration = 47;
+constexpr int kInvalidOwner = 48;
+constexpr int kFileAlreadyOpen = 52;
+constexpr int kDosBase = 300;
+}  // namespace err
+
+struct ErrorState {
+  int code = 0;
+  std::string text;  // at most 80 characters
+  std::string file;  // set only by the text and binary file layers
+};
+
+const ErrorState& Error();
+inline int ErrorCode() { return Error().code; }
+inline const std::string& ErrorText() { return Error().text; }
+inline const std::string& ErrorFile() { return Error().file; }
+
+// The fixed text of a code ("File Not Found"); DOS errors read "DOS Error n" unless a text is known.
+std::string ErrorTextFor(int code);
+
+void ClearError();
+// Sets a code with its fixed text; file is the error file name (text and binary layers only).
+void SetError(int code, std::string_view file = {});
+// Sets a code with a text of the caller's (cut to 80 characters).
+void SetErrorText(int code, std::string_view text, std::string_view file = {});
+// Maps a host errno to the DOS-style code the Parts expect (ENOENT -> 2, EACCES -> 5, ...).
+int CodeFromErrno(int host_errno);
+void SetErrorFromErrno(int host_errno, std::string_view file = {});
+
+}  // namespace rt

@@ -1,0 +1,94 @@
+// Text and binary files over the DOS view, with DOS share modes kept by host advisory locks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace rt {
+
+// DOS open modes the program uses: access in the low nibble, sharing in the high one.
+namespace open_mode {
+constexpr int kReadWriteDenyAll = 0x12;
+constexpr int kReadWriteDenyWrite = 0x22;
+constexpr int kReadWriteDenyNone = 0x42;
+constexpr int kReadOnlyDenyNone = 0x40;
+}  // namespace open_mode
+
+class SharedHandle;  // an open host file with its share-mode locks
+
+// One line per record: a line read fills the record blank-padded (a longer line is cut and its
+// rest dropped); a record added loses its trailing blanks and gets CR LF. Errors set the error
+// state with the file's DOS name as the error file.
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  bool Open(std::string_view dos_name, int mode = open_mode::kReadWriteDenyWrite);
+  // Creates the file empty (replacing one of that name) and leaves it closed.
+  bool Create(std::string_view dos_name);
+  void Close();
+  bool IsOpen() const;
+  // True when the host lets the program read the file but not write it; adds then fail with 5.
+  bool ReadOnly() const;
+  void SetOptions(std::string_view options);  // "QUICKSCAN=ON" is accepted
+
+  bool SetToStart();
+  // The next line into record[0..width); false with error 33 at the end of the file.
+  bool Next(char* record, size_t width);
+  bool Add(const char* record, size_t width);
+  uint64_t Size() const;               // bytes
+  uint64_t LastLinePosition() const;   // byte offset of the last line read
+
+  template <typename Record>
+  bool Next(Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    return Next(reinterpret_cast<char*>(&record), sizeof(Record));
+  }
+  template <typename Record>
+  bool Add(const Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    return Add(reinterpret_cast<const char*>(&record), sizeof(Record));
+  }
+
+  const std::string& Name() const { return name_; }
+
+  static bool Remove(std::string_view dos_name);
+  static bool Rename(std::string_view from, std::string_view to);
+  static bool Copy(std::string_view from, std::string_view to);
+
+ private:
+  std::string name_;
+  std::unique_ptr<SharedHandle> handle_;
+  std::string pending_;       // bytes read ahead of the current line
+  uint64_t read_offset_ = 0;  // host offset of pending_'s first byte
+  uint64_t last_line_ = 0;
+  bool at_text_end_ = false;  // a Ctrl-Z ended the text
+};
+
+// Reads n bytes at a 1-based byte position.
+class BinaryFile {
+ public:
+  BinaryFile();
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  bool Open(std::string_view dos_name, int mode = open_mode::kReadWriteDenyWrite);
+  void Close();
+  bool IsOpen() const;
+  // Bytes read (fewer at the end of the file; 0 with error 33 past it).
+  size_t Read(void* buffer, size_t n, uint64_t position);
+  uint64_t Size() const;
+
+ private:
+  std::string name_;
+  std::unique_ptr<SharedHandle> handle_;
+};
+
+}  // namespace rt

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Lays out an installation beside a build: the programs, their settings file, help and document files.
+# The stand-in archivers live in a folder of their own that only Kestrova's PATH setting names.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+inst="$out/install"
+mkdir -p "$inst/bin"
+for prog in kestrova kvrecast; do
+  [ -x "$out/shell/$prog" ] && cp -f "$out/shell/$prog" "$inst/"
+  [ -x "$out/convert/$prog" ] && cp -f "$out/convert/$prog" "$inst/"
+done
+for tool in "$out"/tools/*; do
+  [ -f "$tool" ] && [ -x "$tool" ] && cp -f "$tool" "$inst/bin/"
+done
+for doc in KESTROVA.HLP KESTROVA.DOC; do
+  [ -f "$top/shell/$doc" ] && cp -f "$top/shell/$doc" "$inst/"
+done
+# The settings file: the archiver stand-ins first, then the user's own PATH (host form, translated by the DOS view).
+cat > "$inst/kestrova.ini" <<INI
+PATH=$inst/bin:/usr/local/bin:/usr/bin:/bin
+COMSPEC=$inst/bin/kvcmd
+INI
+exit 0

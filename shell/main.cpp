@@ -1,0 +1,2 @@
+// Entry point of kestrova.
+int main() { return 0; }

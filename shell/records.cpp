@@ -1,0 +1,2 @@
+// Declarations of the keyed data files' fields and keys.
+#include "shell/records.h"
