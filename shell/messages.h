@@ -1,0 +1,18 @@
+// The message box over MessageLines, the file-error report and the open-or-create of data files.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/data_file.h"
+
+namespace kv {
+
+// Opens a keyed data file shared, creating a missing one and rebuilding damaged keys;
+// ends the program when the file cannot be opened.
+void CheckOpenFile(rt::DataFile& file);
+// Shows the pending runtime error in the stop box; 1 when an error was shown, 0 when none was pending.
+rt::Byte ShowFileError(std::string_view cause);
+// Shows MessageLines centred in the message box, waits for OK, and blanks them.
+void ShowMessage();
+
+}  // namespace kv
