@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +42,12 @@ constexpr int kExclusive = 0x12;  // read/write, deny all
 }  // namespace access
 
 class DataStore;  // the open database behind a file
+struct Row;
 
-// One keyed data file bound to its record buffer and its file-name variable. Every call sets the
-// error state (0, 2, 5, 33, 35, 37, 40, 43, 46, 47, 48, 52 ...).
+// One keyed data file bound to its record buffer and its file-name variable: the file name + ".DAT"
+// in the DOS view. Every call sets the error state (0, 2, 3, 5, 33, 35, 36, 37, 40, 43, 46, 47, 48, 52).
+// Open of an open file gives 52; a file stored under another layout gives 47, an encrypted file
+// under another owner id (setting KVOwner) 48.
 class DataFile {
  public:
   DataFile(const FileDecl& decl, void* buffer, std::string_view (*name)());
@@ -62,30 +66,53 @@ class DataFile {
 
   // Sequence: set to the start of a key (or record order with key -1), to a key value taken from the
   // buffer (next returns the first record equal or greater), then next / previous.
+  // Set to the start: next reads the first record, previous the last. Set to the end: only previous
+  // reads (the last). After a read, next and previous go on from the record read (error 33 at the end).
   bool SetToStart(int key = -1);
   bool SetToEnd(int key = -1);
+  // Backward reads after it return the last record whose key is equal or smaller.
   bool SetToKeyValue(int key);
   bool Next();
   bool Previous();
 
-  bool GetByKey(int key);             // exact match of the key's components in the buffer
-  bool GetByRecord(uint32_t number);  // 0 leaves no current record
-  bool Add();
-  bool Put();                         // the current record
-  bool Delete();                      // the current record
+  bool GetByKey(int key);             // exact match of the key's components in the buffer (35 when none)
+  bool GetByRecord(uint32_t number);  // 0 leaves no current record (error 35); 35 for a missing record
+  bool Add();                         // the added record becomes the current one; 40 for a unique key
+  bool Put();                         // the current record (33 without one, 35 when deleted meanwhile)
+  bool Delete();                      // the current record; leaves no current record
   uint32_t Records();
 
-  bool Hold(int seconds);             // the current record; error 43 when still held elsewhere
+  // Holds the record that the next read (next, previous, get) returns, against the holds of other
+  // stations and processes: that read waits up to seconds for another's hold and then fails with 43.
+  // A hold ends with Release, the holder's next Put or Delete of that record, another hold, Close, the
+  // end or death of the process.
+  bool Hold(int seconds);
   void Release();
-  bool Duplicate(int key);            // would the buffer duplicate a unique key?
+  // Whether the buffer's value of a unique key already belongs to a record other than the current one.
+  bool Duplicate(int key);
 
-  std::string Position(int key) const;          // blank without a current record
+  // The current record's place in a key (-1: record order), blank without a current record; at most
+  // 256 characters, trailing blanks insignificant.
+  std::string Position(int key) const;
+  // The next read in either direction returns the record at the position when it is still there,
+  // else its neighbour in the direction of the read. A blank position sets to the start.
   bool Reset(int key, std::string_view position);
-  bool BuildKeys();                             // needs the file open exclusively
+  // Needs the file open exclusively (12h; 5 otherwise). An exclusive open of a file whose keys are
+  // damaged succeeds so that they can be rebuilt (a shared open gives 46); keyed reads give 46 until then.
+  bool BuildKeys();
 
   uint32_t CurrentRecordNumber() const;
 
  private:
+  bool SoundDeclaration() const;
+  bool Usable(int key) const;
+  bool Writable() const;
+  bool SetCursor(int key);
+  bool FindInSequence(bool backward, Row* row);
+  bool ReadInSequence(bool backward);
+  bool TakeHold(int64_t record);
+  bool ReadWith(const std::function<bool(Row*)>& find);
+
   const FileDecl& decl_;
   void* buffer_;
   std::string_view (*name_)();

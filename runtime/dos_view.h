@@ -39,7 +39,7 @@ class DirSearch {
  public:
   bool First(std::string_view pattern, uint8_t attributes = 0);  // false + error 2/3/18 when none
   bool Next();                                                  // false + error 18 at the end
-  const DirEntry& Entry() const { return entries_[index_]; }
+  const DirEntry& Entry() const { return entries_[index_]; }  // after a First or Next that succeeded
 
  private:
   std::vector<DirEntry> entries_;
@@ -48,6 +48,7 @@ class DirSearch {
 
 class DosView {
  public:
+  DosView();  // C: is "/" until Init or SetDrives
   // Reads DRIVE_A .. DRIVE_Z from the settings (none: C: is "/") and takes the host working
   // directory as the current drive and directory.
   void Init(const Settings& settings);
@@ -55,6 +56,8 @@ class DosView {
   void SetDrives(const std::vector<std::pair<char, std::string>>& drives);
 
   bool DriveExists(char letter) const;
+  // The host directory a drive letter is mapped to ("" when unmapped).
+  std::string DriveDirectory(char letter) const;
   bool DriveReady(char letter) const;
   char CurrentDrive() const;
   bool SetCurrentDrive(char letter);
@@ -74,6 +77,15 @@ class DosView {
   // The DOS path of a host path (the drive whose host directory is the longest prefix).
   std::optional<std::string> DosPathOfHost(std::string_view host_path) const;
 
+  // Where a DOS path leads on the host, for the file layers: nullopt with the error set (15 unknown
+  // drive, 3 a bad path, 5 a path that a symbolic link leads out of its drive).
+  struct Location {
+    std::string host;            // host path; a missing last component as written
+    bool exists = false;         // the host entry exists
+    bool parent_exists = false;  // the directory that holds it exists
+  };
+  std::optional<Location> Locate(std::string_view path) const;
+
   bool Exists(std::string_view path) const;
   bool MakeDirectory(std::string_view path);
   bool RemoveDirectory(std::string_view path);
@@ -86,7 +98,8 @@ class DosView {
   // 8.3 components, characters DOS allows, no blank, no wildcard; the disk is not touched.
   static bool WellFormedPath(std::string_view path);
 
-  // The PATH setting as DOS directories; a host-form value ("/usr/bin:/bin") is translated.
+  // The PATH setting as DOS directories; a host-form value ("/usr/bin:/bin", told by its leading
+  // "/") is translated through the drive map, leaving out directories that no drive holds.
   std::vector<std::string> PathDirectories(std::string_view path_setting) const;
   // "C:\DOS;C:\UTIL" for a PATH setting in either form.
   std::string DosPathList(std::string_view path_setting) const;
@@ -96,9 +109,27 @@ class DosView {
   std::optional<Program> ResolveProgram(std::string_view name, std::string_view path_setting) const;
 
  private:
-  std::array<std::string, 26> drives_;        // host directory per letter, "" = unmapped
-  std::array<std::string, 26> current_dirs_;  // "\SRV\BBS" per drive, "\" at the root
-  char current_drive_ = 'C';
+  struct Parsed {
+    int drive = 0;                        // 0 = A:
+    std::vector<std::string> components;  // from the drive's root, "." and ".." applied
+  };
+  std::optional<Parsed> Parse(std::string_view path) const;  // error 15 / 3 when nullopt
+  std::optional<Location> LocateParsed(const Parsed& parsed) const;
+  std::string DosForm(const Parsed& parsed) const;
+  // An existing directory to make current, spelled as on the host; nullopt with 303/305/315.
+  std::optional<Parsed> DirectoryTarget(std::string_view path) const;
+  bool MakeCurrent(const Parsed& target, bool switch_drive);
+  // Makes the host working directory the current DOS directory; false with the error set.
+  bool SyncHostCwd();
+  void TakeHostCwd();
+  // Every file found in a directory that DOS would run for the name (see ResolveProgram).
+  std::optional<Program> ProgramIn(const std::string& host_dir, std::string_view name) const;
+  // The drive holding a host path (longest host directory) and the path's names below it.
+  std::optional<Parsed> DriveOfHost(std::string_view host_path) const;
+
+  std::array<std::string, 26> drives_;                     // host directory per letter, "" = unmapped
+  std::array<std::vector<std::string>, 26> current_dirs_;  // host names from the drive's root
+  int current_drive_ = 2;                                  // C:
 };
 
 // The process's DOS view, set up once by the program's entry point.

@@ -15,19 +15,22 @@ constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
 constexpr int kInsufficientMemory = 8;
 constexpr int kInvalidDrive = 15;
+constexpr int kNotSameDevice = 17;       // rename across drives
 constexpr int kNoMoreFiles = 18;
 constexpr int kEntryNotFound = 30;       // queue entry
 constexpr int kRecordNotAvailable = 33;  // next/previous past the end
 constexpr int kRecordNotFound = 35;
-constexpr int kBadRecordDeclaration = 36;
+constexpr int kInvalidDataFile = 36;     // the file is no data file of this layer
+constexpr int kBadRecordDeclaration = kInvalidDataFile;
 constexpr int kFileNotOpen = 37;
 constexpr int kCreatesDuplicateKey = 40;
 constexpr int kRecordAlreadyHeld = 43;
 constexpr int kKeyFileMustBeRebuilt = 46;
 constexpr int kInvalidRecordDeclaration = 47;
-constexpr int kInvalidOwner = 48;
+constexpr int kInvalidOwner = 48;       // the owner id does not open the file
 constexpr int kFileAlreadyOpen = 52;
 constexpr int kDosBase = 300;
+constexpr int kDosPathNotFound = kDosBase + 3;  // the current-directory change of a missing directory
 }  // namespace err
 
 struct ErrorState {

@@ -1,35 +1,251 @@
-// Text and binary files over the DOS view (placeholder until the file layer lands).
+// Text and binary files over the DOS view: lines in records, CR LF endings, share modes.
 #include "runtime/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/fixed_string.h"
+#include "runtime/share_lock.h"
 
 namespace rt {
+namespace {
 
-class SharedHandle {};
+constexpr size_t kBlock = 1 << 16;
+constexpr char kCtrlZ = 0x1A;
+
+// Gives the current error the file's DOS name, as the file layers report it.
+void NameError(const std::string& file) {
+  const std::string text = ErrorText();
+  SetErrorText(ErrorCode(), text, file);
+}
+
+bool Failed(int code, const std::string& file) {
+  SetError(code, file);
+  return false;
+}
+
+// Opens a DOS file through the share-mode layer; nullptr with the error set.
+std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, bool create) {
+  std::optional<DosView::Location> where = Dos().Locate(dos_name);
+  if (!where) {
+    NameError(dos_name);
+    return nullptr;
+  }
+  if (!where->parent_exists) {
+    SetError(err::kPathNotFound, dos_name);
+    return nullptr;
+  }
+  if (!where->exists && !create) {
+    SetError(err::kFileNotFound, dos_name);
+    return nullptr;
+  }
+  int code = err::kNone;
+  std::unique_ptr<SharedHandle> handle = SharedHandle::Open(where->host, mode, create, code);
+  if (!handle) {
+    SetError(code, dos_name);
+    return nullptr;
+  }
+  ClearError();
+  return handle;
+}
+
+// The DOS view's operations report the DOS name given as the error file.
+bool WithName(bool ok, std::string_view dos_name) {
+  if (!ok) NameError(std::string(Clip(dos_name)));
+  return ok;
+}
+
+}  // namespace
 
 TextFile::TextFile() = default;
 TextFile::~TextFile() = default;
-bool TextFile::Open(std::string_view, int) { SetError(err::kFileNotFound); return false; }
-bool TextFile::Create(std::string_view) { SetError(err::kAccessDenied); return false; }
-void TextFile::Close() { handle_.reset(); }
+
+bool TextFile::Open(std::string_view dos_name, int mode) {
+  const std::string name(Clip(dos_name));
+  if (handle_) return Failed(err::kFileAlreadyOpen, name);
+  name_ = name;
+  handle_ = OpenShared(name_, mode, false);
+  SetToStartState();
+  return handle_ != nullptr;
+}
+
+bool TextFile::Create(std::string_view dos_name) {
+  const std::string name(Clip(dos_name));
+  if (handle_) return Failed(err::kFileAlreadyOpen, name);
+  name_ = name;
+  std::unique_ptr<SharedHandle> handle = OpenShared(name_, open_mode::kReadWriteDenyAll, true);
+  if (!handle) return false;
+  if (!handle->writable()) return Failed(err::kAccessDenied, name_);
+  if (int error = handle->Truncate()) {
+    SetErrorFromErrno(error, name_);
+    return false;
+  }
+  return true;
+}
+
+void TextFile::Close() {
+  handle_.reset();
+  SetToStartState();
+}
+
 bool TextFile::IsOpen() const { return handle_ != nullptr; }
-bool TextFile::ReadOnly() const { return false; }
-void TextFile::SetOptions(std::string_view) {}
-bool TextFile::SetToStart() { SetError(err::kFileNotOpen); return false; }
-bool TextFile::Next(char*, size_t) { SetError(err::kFileNotOpen); return false; }
-bool TextFile::Add(const char*, size_t) { SetError(err::kFileNotOpen); return false; }
-uint64_t TextFile::Size() const { return 0; }
+
+bool TextFile::ReadOnly() const { return handle_ && !handle_->writable(); }
+
+void TextFile::SetOptions(std::string_view) {
+  // Lines are read in large blocks already, so quick scanning needs nothing more.
+  ClearError();
+}
+
+void TextFile::SetToStartState() {
+  pending_.clear();
+  pending_pos_ = 0;
+  read_offset_ = 0;
+  last_line_ = 0;
+  at_text_end_ = false;
+}
+
+bool TextFile::SetToStart() {
+  if (!handle_) return Failed(err::kFileNotOpen, name_);
+  SetToStartState();
+  ClearError();
+  return true;
+}
+
+int TextFile::Fill() {
+  read_offset_ += pending_.size();
+  pending_.resize(kBlock);
+  pending_pos_ = 0;
+  const int64_t got = handle_->ReadAt(pending_.data(), kBlock, read_offset_);
+  if (got < 0) {
+    pending_.clear();
+    SetErrorFromErrno(errno, name_);
+    return -1;
+  }
+  pending_.resize(static_cast<size_t>(got));
+  return got > 0 ? 1 : 0;
+}
+
+bool TextFile::Next(char* record, size_t width) {
+  if (!handle_) return Failed(err::kFileNotOpen, name_);
+  if (at_text_end_) return Failed(err::kRecordNotAvailable, name_);
+  const uint64_t start = read_offset_ + pending_pos_;
+  std::string kept;        // the line's first bytes, one more than the record holds
+  uint64_t length = 0;     // the whole line's length
+  bool ended = false;      // an LF or a Ctrl-Z ended it
+  while (!ended) {
+    if (pending_pos_ == pending_.size()) {
+      const int filled = Fill();
+      if (filled < 0) return false;
+      if (filled == 0) break;
+    }
+    const char* begin = pending_.data() + pending_pos_;
+    const size_t available = pending_.size() - pending_pos_;
+    const char* stop = std::find_if(begin, begin + available, [](char c) { return c == '\n' || c == kCtrlZ; });
+    const size_t part = static_cast<size_t>(stop - begin);
+    if (kept.size() <= width) kept.append(begin, std::min(part, width + 1 - kept.size()));
+    length += part;
+    pending_pos_ += part;
+    if (part < available) {
+      ended = true;
+      if (*stop == kCtrlZ) {
+        at_text_end_ = true;
+      } else {
+        ++pending_pos_;
+      }
+    }
+  }
+  const bool line_end_read = ended && !at_text_end_;
+  if (length == 0 && !line_end_read) return Failed(err::kRecordNotAvailable, name_);
+  // The CR of a CR LF belongs to the line end; a longer line was cut and its rest dropped.
+  if (length == kept.size() && !kept.empty() && kept.back() == '\r') kept.pop_back();
+  const size_t copied = std::min(kept.size(), width);
+  std::memcpy(record, kept.data(), copied);
+  std::memset(record + copied, ' ', width - copied);
+  last_line_ = start + 1;
+  ClearError();
+  return true;
+}
+
+bool TextFile::Add(const char* record, size_t width) {
+  if (!handle_) return Failed(err::kFileNotOpen, name_);
+  if (!handle_->writable()) return Failed(err::kAccessDenied, name_);
+  std::string line(Clip(std::string_view(record, width)));
+  line += "\r\n";
+  if (int error = handle_->Append(line.data(), line.size())) {
+    SetErrorFromErrno(error, name_);
+    return false;
+  }
+  ClearError();
+  return true;
+}
+
+uint64_t TextFile::Size() const {
+  if (!handle_) {
+    SetError(err::kFileNotOpen, name_);
+    return 0;
+  }
+  ClearError();
+  return handle_->Size();
+}
+
 uint64_t TextFile::LastLinePosition() const { return last_line_; }
-bool TextFile::Remove(std::string_view) { SetError(err::kFileNotFound); return false; }
-bool TextFile::Rename(std::string_view, std::string_view) { SetError(err::kFileNotFound); return false; }
-bool TextFile::Copy(std::string_view, std::string_view) { SetError(err::kFileNotFound); return false; }
+
+bool TextFile::Remove(std::string_view dos_name) { return WithName(Dos().RemoveFile(dos_name), dos_name); }
+
+bool TextFile::Rename(std::string_view from, std::string_view to) {
+  return WithName(Dos().Rename(from, to), from);
+}
+
+bool TextFile::Copy(std::string_view from, std::string_view to) { return WithName(Dos().Copy(from, to), from); }
 
 BinaryFile::BinaryFile() = default;
 BinaryFile::~BinaryFile() = default;
-bool BinaryFile::Open(std::string_view, int) { SetError(err::kFileNotFound); return false; }
+
+bool BinaryFile::Open(std::string_view dos_name, int mode) {
+  const std::string name(Clip(dos_name));
+  if (handle_) return Failed(err::kFileAlreadyOpen, name);
+  name_ = name;
+  handle_ = OpenShared(name_, mode, false);
+  return handle_ != nullptr;
+}
+
 void BinaryFile::Close() { handle_.reset(); }
+
 bool BinaryFile::IsOpen() const { return handle_ != nullptr; }
-size_t BinaryFile::Read(void*, size_t, uint64_t) { SetError(err::kFileNotOpen); return 0; }
-uint64_t BinaryFile::Size() const { return 0; }
+
+size_t BinaryFile::Read(void* buffer, size_t n, uint64_t position) {
+  if (!handle_) {
+    SetError(err::kFileNotOpen, name_);
+    return 0;
+  }
+  const uint64_t size = handle_->Size();
+  if (position < 1 || position > size) {
+    std::memset(buffer, 0, n);
+    SetError(err::kRecordNotAvailable, name_);
+    return 0;
+  }
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(n, size - (position - 1)));
+  const int64_t got = handle_->ReadAt(buffer, wanted, position - 1);
+  if (got < 0) {
+    SetErrorFromErrno(errno, name_);
+    return 0;
+  }
+  // Bytes past the end read as zeros, never as what an earlier read left.
+  std::memset(static_cast<char*>(buffer) + got, 0, n - static_cast<size_t>(got));
+  ClearError();
+  return static_cast<size_t>(got);
+}
+
+uint64_t BinaryFile::Size() const {
+  if (!handle_) {
+    SetError(err::kFileNotOpen, name_);
+    return 0;
+  }
+  ClearError();
+  return handle_->Size();
+}
 
 }  // namespace rt

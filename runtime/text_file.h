@@ -17,7 +17,7 @@ constexpr int kReadWriteDenyNone = 0x42;
 constexpr int kReadOnlyDenyNone = 0x40;
 }  // namespace open_mode
 
-class SharedHandle;  // an open host file with its share-mode locks
+class SharedHandle;  // an open host file with its share-mode locks (runtime/share_lock.h)
 
 // One line per record: a line read fills the record blank-padded (a longer line is cut and its
 // rest dropped); a record added loses its trailing blanks and gets CR LF. Errors set the error
@@ -29,8 +29,11 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
+  // Error 52 when this file is open already; 2, 3, 5 (also when another program's open mode
+  // refuses this one) as DOS gives them.
   bool Open(std::string_view dos_name, int mode = open_mode::kReadWriteDenyWrite);
-  // Creates the file empty (replacing one of that name) and leaves it closed.
+  // Creates the file empty (emptying one of that name, unless another program has it open) and
+  // leaves it closed.
   bool Create(std::string_view dos_name);
   void Close();
   bool IsOpen() const;
@@ -43,7 +46,8 @@ class TextFile {
   bool Next(char* record, size_t width);
   bool Add(const char* record, size_t width);
   uint64_t Size() const;               // bytes
-  uint64_t LastLinePosition() const;   // byte offset of the last line read
+  // Where the last line read starts: its byte position, counted from 1 (0 before the first line).
+  uint64_t LastLinePosition() const;
 
   template <typename Record>
   bool Next(Record& record) {
@@ -65,7 +69,12 @@ class TextFile {
  private:
   std::string name_;
   std::unique_ptr<SharedHandle> handle_;
-  std::string pending_;       // bytes read ahead of the current line
+  void SetToStartState();
+  // Reads the next block into pending_: 1 read, 0 at the end of the file, -1 error (set).
+  int Fill();
+
+  std::string pending_;       // bytes read ahead
+  size_t pending_pos_ = 0;    // the next unread byte of pending_
   uint64_t read_offset_ = 0;  // host offset of pending_'s first byte
   uint64_t last_line_ = 0;
   bool at_text_end_ = false;  // a Ctrl-Z ended the text
@@ -82,7 +91,8 @@ class BinaryFile {
   bool Open(std::string_view dos_name, int mode = open_mode::kReadWriteDenyWrite);
   void Close();
   bool IsOpen() const;
-  // Bytes read (fewer at the end of the file; 0 with error 33 past it).
+  // Bytes read (fewer at the end of the file; 0 with error 33 past it or at position 0); the
+  // buffer's bytes beyond those read are set to zero.
   size_t Read(void* buffer, size_t n, uint64_t position);
   uint64_t Size() const;
 

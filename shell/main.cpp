@@ -1,2 +1,28 @@
-// Entry point of kestrova.
-int main() { return 0; }
+// Entry point of kestrova: settings, DOS view, globals, screen, then the program's main code.
+#include <cstdio>
+
+#include "runtime/dos_view.h"
+#include "runtime/settings.h"
+#include "runtime/ui/session.h"
+#include "shell/globals.h"
+#include "shell/main_procedure.h"
+#include "shell/program_end.h"
+#include "shell/screen_start.h"
+
+int main(int argc, char** argv) {
+  rt::Config().Init(argc, argv);
+  rt::Dos().Init(rt::Config());
+  kv::ClearGlobals();
+  if (!kv::StartScreen(rt::Config().Switch("/BATCH"))) {
+    std::fputs("kestrova needs a terminal; without one, only an unattended run with /BATCH is possible.\n", stderr);
+    return kv::exit_code::kNoTerminal;
+  }
+  int exit_code = 0;
+  try {
+    kv::ProgramMain();
+  } catch (const kv::ProgramEnd& end) {
+    exit_code = end.exit_code;
+  }
+  rt::ui::EndSession();
+  return exit_code;
+}

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "runtime/binary_fields.h"
 #include "runtime/data_file.h"
 
 namespace kv {

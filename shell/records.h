@@ -39,7 +39,7 @@ struct ConRecord {
   Byte IGNOREEXT;
   Byte RENAMEISO;
   FString<1> MOVE;
-  char reserved1[8];
+  FString<8> reserved1;
   FString<4> ORDER;
   // TICGROUP
   Byte REMOVETIC;
@@ -62,7 +62,7 @@ struct ConRecord {
   Byte ADDIMAGEINFO;
   Byte GIFSIMPLE;
   Byte USEGIFNOTFOUND;
-  char reserved2[45];
+  FString<45> reserved2;
 };
 
 // TIC: one TIC area of the file-distribution network (421 bytes).

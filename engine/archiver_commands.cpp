@@ -1,0 +1,151 @@
+// Archiver commands: extraction under the run policy, and the additions of the description and the extra file.
+#include "engine/archiver_commands.h"
+
+#include <optional>
+
+#include "engine/progress.h"
+#include "runtime/child_program.h"
+#include "runtime/settings.h"
+#include "runtime/ui/screen.h"
+#include "shell/globals.h"
+#include "shell/messages.h"
+
+namespace kv {
+namespace {
+
+struct ArchiverRow {
+  std::string_view extension;        // named by both the extract and the add test
+  std::string_view other_extension;  // extracted from, never added to
+  std::string_view extract_switches;
+  std::string_view add_switches;
+  const FString<64>* extract_command;
+  const FString<64>* add_command;
+};
+
+const ArchiverRow& RowOf(ArchiveKind kind) {
+  static const ArchiverRow rows[] = {
+      {".ZIP", "", " -- -+ -O -3 ", " -- -+ -3 ", &ZipExtractCommand, &ZipAddCommand},
+      {".ARJ", ".SDN", " -y ", " ", &ArjExtractCommand, &ArjAddCommand},
+      {".LHA", ".LZH", " ", " ", &LhaExtractCommand, &LhaAddCommand},
+  };
+  return rows[static_cast<int>(kind)];
+}
+
+bool Contains(std::string_view name, std::string_view text) {
+  return !text.empty() && name.find(text) != std::string_view::npos;
+}
+
+std::string CommandLine(const FString<64>& command, std::string_view switches, std::string_view archive,
+                        std::string_view file) {
+  std::string line(command.clipped());
+  line += switches;
+  line += rt::Clip(archive);
+  line += ' ';
+  line += rt::Clip(file);
+  return line;
+}
+
+constexpr std::string_view kNotFoundText = "Description Not Found **";
+constexpr std::string_view kDefaultDescriptionFile = "FILE_ID.DIZ";
+constexpr int kDebugRow = 25;
+
+bool DebugSwitch() { return rt::Config().Switch("/DEBUG"); }
+
+// "Done Unarchiving " over the first columns of the debug line; the rest of the row stays.
+void ShowDoneUnarchiving() {
+  rt::ui::TheScreen().PutText(kDebugRow, 1, "Done Unarchiving ", rt::ui::kNormal);
+  WaitForKey();
+}
+
+void UnarchiveZip(std::string_view archive, std::string_view file) {
+  std::string line = ExtractCommandLine(ArchiveKind::kZip, archive, file);
+  if (DebugSwitch()) {
+    ShowDebugLine(line);
+    WaitForKey();
+  }
+  RunExtractCommand(line);
+  if (DebugSwitch()) ShowDoneUnarchiving();
+}
+
+bool DescriptionIsNotFoundMarker() {
+  if (!DescriptionLineQueue.Get(1)) return false;
+  return Contains(DescriptionLineQueue.buffer.DescriptionLine.view(), kNotFoundText);
+}
+
+// Writes every description line; false (after showing the open failure) when the file could not
+// be created, opened or written in full, so that no stale or partial file is ever packed.
+bool WriteDescriptionFile() {
+  std::string name = OutFileName.str();
+  OutFile.Close();
+  rt::TextFile::Remove(name);
+  if (!OutFile.Create(name) || !OutFile.Open(name, rt::open_mode::kReadWriteDenyWrite)) {
+    ShowFileError("Opening FILE_ID.DIZ for output");
+    return false;
+  }
+  bool written = true;
+  for (size_t i = 1; written && i <= DescriptionLineQueue.Count(); ++i) {
+    DescriptionLineQueue.Get(i);
+    OUT.LINE = DescriptionLineQueue.buffer.DescriptionLine;
+    written = OutFile.Add(OUT);
+  }
+  OutFile.Close();
+  return written;
+}
+
+}  // namespace
+
+bool ExtractsFrom(ArchiveKind kind, std::string_view name) {
+  const ArchiverRow& row = RowOf(kind);
+  return Contains(name, row.extension) || Contains(name, row.other_extension);
+}
+
+bool AddsTo(ArchiveKind kind, std::string_view name) { return Contains(name, RowOf(kind).extension); }
+
+const FString<64>& ExtractCommandOf(ArchiveKind kind) { return *RowOf(kind).extract_command; }
+
+const FString<64>& AddCommandOf(ArchiveKind kind) { return *RowOf(kind).add_command; }
+
+std::string ExtractCommandLine(ArchiveKind kind, std::string_view archive, std::string_view file) {
+  return CommandLine(ExtractCommandOf(kind), RowOf(kind).extract_switches, archive, file);
+}
+
+std::string AddCommandLine(ArchiveKind kind, std::string_view archive, std::string_view file) {
+  return CommandLine(AddCommandOf(kind), RowOf(kind).add_switches, archive, file);
+}
+
+void RunExtractCommand(std::string_view command_line) {
+  if (UseSwappingRun == 0 && rt::RunPlain(command_line, rt::screen_mode::kHandOver) != 0) UseSwappingRun = 1;
+  if (UseSwappingRun != 0) rt::RunSwapping(command_line, rt::screen_mode::kHandOver);
+}
+
+void UnarchiveFile(std::string_view archive) {
+  ShowDebugLine("Shelling to DOS to Unarchive File");
+  std::string file = WorkTextFileName.str();
+  if (ExtractsFrom(ArchiveKind::kZip, archive)) UnarchiveZip(archive, file);
+  for (ArchiveKind kind : {ArchiveKind::kArj, ArchiveKind::kLha})
+    if (ExtractsFrom(kind, archive)) RunExtractCommand(ExtractCommandLine(kind, archive, file));
+  CheckOpenFile(KeyFile);
+  ShowDebugLine("");
+}
+
+void AddDizToArchive() {
+  if (DescriptionLineQueue.Count() == 0 || DescriptionIsNotFoundMarker()) return;
+  std::string_view archive = WorkQueue.buffer.EntryName.view();
+  std::optional<ArchiveKind> kind;
+  for (ArchiveKind candidate : kArchiveKinds)
+    if (!kind && AddsTo(candidate, archive)) kind = candidate;
+  if (!kind) return;
+  OutFileName = CON.DIZTOADD.blank() ? FString<12>(kDefaultDescriptionFile) : CON.DIZTOADD;
+  if (WriteDescriptionFile())
+    rt::RunSwapping(AddCommandLine(*kind, archive, OutFileName.view()), rt::screen_mode::kBlankFirst);
+  rt::TextFile::Remove(OutFileName.str());
+}
+
+void AddFileToArchive() {
+  std::string_view archive = WorkQueue.buffer.EntryName.view();
+  for (ArchiveKind kind : kArchiveKinds)
+    if (AddsTo(kind, archive))
+      rt::RunSwapping(AddCommandLine(kind, archive, CON.ADDFILE.view()), rt::screen_mode::kBlankFirst);
+}
+
+}  // namespace kv

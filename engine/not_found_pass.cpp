@@ -1,0 +1,45 @@
+// Pass 5: GIF information, the not-found marker, or deletion for files still without a description.
+#include "engine/not_found_pass.h"
+
+#include "engine/description_lines.h"
+#include "engine/gif_info.h"
+#include "engine/placement.h"
+#include "engine/progress.h"
+#include "engine/work_queue.h"
+#include "shell/globals.h"
+
+namespace kv {
+
+void AddGifInfoToUndescribed() {
+  WalkWorkQueue([] {
+    DescriptionLineQueue.Free();
+    if (WorkQueue.buffer.EntryExt != "GIF") return;
+    ShowStepLine("Adding Image Information for " + WorkQueue.buffer.EntryName.str());
+    ReadGifImageInfo();
+    if (DescriptionLineQueue.Count() > 0) AddFileWithDescription();
+  });
+}
+
+void MarkNoDescription() {
+  WalkWorkQueue([] {
+    ShowStepLine("No description for " + WorkQueue.buffer.EntryName.str());
+    DescriptionLineQueue.Free();
+    WrapDescriptionLines(NotFoundMarker);
+    AddFileWithDescription();
+  });
+}
+
+void DeleteUndescribedFiles() {
+  while (WorkQueue.Count() > 0) {
+    if (!WorkQueue.Get(1)) return;
+    // A file whose entry could not be written stays on the disk for the next run.
+    if (!PlacementFailed(WorkQueue.buffer.EntryName.view())) {
+      WorkTextFileName = WorkQueue.buffer.EntryName;
+      WorkTextFile.Close();
+      rt::TextFile::Remove(WorkTextFileName.clipped());
+    }
+    if (!WorkQueue.Delete()) return;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,11 @@
+// The description passes 1 to 4: each describes nothing until its own implementation replaces it here.
+#include "engine/passes.h"
+
+namespace kv {
+
+void ProcessTicFiles() {}
+void CheckArchivesForDiz() {}
+void SearchTextFiles() {}
+void CheckArchivesForReadme() {}
+
+}  // namespace kv

@@ -1,0 +1,18 @@
+// The placement step: finish a file's description, list it, move it and take it off WorkQueue.
+#pragma once
+
+#include <string_view>
+
+namespace kv {
+
+// Places the current WorkQueue record's file with the lines of DescriptionLineQueue: filters, image
+// information, tag line, line limit, archive additions, ISO rename, destination, listing entry,
+// move, and the removal of its WorkQueue entry. A placement that cannot write its listing entry
+// leaves the entry in WorkQueue and the file where it is.
+void AddFileWithDescription();
+
+// Files whose placement failed in this run: they are kept on disk by DeleteUndescribedFiles.
+void ForgetFailedPlacements();
+bool PlacementFailed(std::string_view name);
+
+}  // namespace kv

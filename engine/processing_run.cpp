@@ -1,0 +1,213 @@
+// The processing run: load the processing directory, drop listed files, run the five pass slots.
+#include "engine/processing_run.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/directory_load.h"
+#include "engine/not_found_pass.h"
+#include "engine/passes.h"
+#include "engine/placement.h"
+#include "engine/progress.h"
+#include "engine/work_queue.h"
+#include "runtime/dos_view.h"
+#include "runtime/settings.h"
+#include "runtime/strings.h"
+#include "runtime/ui/session.h"
+#include "runtime/ui/window.h"
+#include "shell/globals.h"
+#include "shell/messages.h"
+
+namespace kv {
+namespace {
+
+namespace ui = rt::ui;
+
+constexpr int kPassCount = 5;
+
+// The fixed names of the run's own files, which are never described, listed, moved or deleted.
+constexpr std::string_view kOwnFileNames[] = {"FILES.BBS", "FILE_ID.DIZ", "KVTEMP.BAT", "KVTMP$$$.$$$"};
+
+struct RunState {
+  FString<50> ProcessingStatusText;
+  Long FilesToProcessCount;
+  std::string saved_directory;
+};
+
+ui::WindowSpec ProcessingWindowSpec(RunState& run) {
+  return {.row = 2,
+          .col = 1,
+          .height = 23,
+          .width = 80,
+          .title = "Processing",
+          .frame = ui::Frame::kBlock,
+          .help_id = {},
+          .alerts = {},
+          .controls = {
+              ui::Prompt(2, 3, "Files to process: "),
+              ui::Entry(2, 21, "n8", &run.FilesToProcessCount).DisplayOnly(),
+              ui::Prompt(3, 3, "Status:"),
+              ui::Entry(3, 11, "s50", &run.ProcessingStatusText).DisplayOnly(),
+              ui::List(5, 4, 16, 72, WorkQueue),
+          }};
+}
+
+bool BatchRun() { return rt::Config().Switch("/BATCH"); }
+
+void ChangeBack(const RunState& run) { rt::Dos().SetPath(run.saved_directory); }
+
+// Step 7: nothing to do; a message unless the run is unattended by "/BATCH".
+void EndWithoutFiles(const RunState& run) {
+  if (!BatchRun()) {
+    MessageLines.MessageLine2 = "No files found in " + CON.PROCESSDIR.str();
+    ShowMessage();
+  }
+  ChangeBack(run);
+}
+
+// Makes the processing directory current. A blank setting is refused, since it would search
+// another directory than the one the passes act on; a relative one is taken as a full path first.
+bool EnterProcessingDirectory() {
+  if (CON.PROCESSDIR.blank()) return false;
+  const std::optional<std::string> full = rt::Dos().FullPath(CON.PROCESSDIR.clipped());
+  rt::Dos().SetPath(full ? *full : CON.PROCESSDIR.str());
+  return ShowFileError("Setting path " + CON.PROCESSDIR.str()) == 0;
+}
+
+// The load pattern of the current directory; nothing when it would have to be cut, since the cut
+// pattern would name another directory.
+std::optional<std::string> LoadPattern() {
+  std::string dir = rt::Dos().CurrentDirectory();
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  std::string pattern = dir + "\\*.*";
+  if (pattern.size() > kPatternWidth) return std::nullopt;
+  return pattern;
+}
+
+void DropEntry(std::string_view name) {
+  if (FindWorkEntry(name)) WorkQueue.Delete();
+}
+
+// The name of the default listing when it lies in the processing directory, else "".
+std::string DefaultListingHere() {
+  const std::optional<std::string> full = rt::Dos().FullPath(CON.DEFAULTLISTING.clipped());
+  if (!full) return "";
+  const size_t slash = full->rfind('\\');
+  if (slash == std::string::npos) return "";
+  std::string dir = full->substr(0, slash);
+  std::string here = rt::Dos().CurrentDirectory();
+  if (!here.empty() && here.back() == '\\') here.pop_back();
+  return rt::EqualsNoCase(dir, here) ? rt::Upper(full->substr(slash + 1)) : "";
+}
+
+// FILES.BBS, FILE_ID.DIZ, the default listing and the run's own temporary files leave the queue.
+void DropOwnFiles() {
+  for (std::string_view name : kOwnFileNames) DropEntry(name);
+  if (!CON.DIZTOADD.blank()) DropEntry(rt::Upper(CON.DIZTOADD.clipped()));
+  const std::string listing = DefaultListingHere();
+  if (!listing.empty()) DropEntry(listing);
+}
+
+void ShowStatus(RunState& run, ui::Window& window, std::string_view text) {
+  run.ProcessingStatusText = text;
+  window.Display();
+  ui::Refresh();
+}
+
+void DebugStop() {
+  static constexpr std::string_view kPassNames[] = {"TIC Files", "DIZ Files", "Listings", "DOC Files", "Not Found"};
+  std::string text = "Invalid Operation - Press space";
+  if (CurrentPass >= 1 && CurrentPass <= kPassCount) {
+    text = "About to check \"" + std::string(kPassNames[CurrentPass - 1]) + "\" - Press space";
+  }
+  ShowDebugLine(text);
+  WaitForKey();
+}
+
+// A step of a pass that runs when its setting is on and files are left.
+void RunStep(RunState& run, ui::Window& window, Byte setting, std::string_view status, void (*driver)()) {
+  if (setting != 1 || WorkQueue.Count() == 0) return;
+  ShowStatus(run, window, status);
+  driver();
+}
+
+void PassNotFound(RunState& run, ui::Window& window) {
+  RunStep(run, window, CON.USEGIFNOTFOUND, "Checking for GIFs without descriptions", AddGifInfoToUndescribed);
+  RunStep(run, window, CON.INCLNOTFOUND, "Checking for files without descriptions", MarkNoDescription);
+  RunStep(run, window, CON.DELETENOTFOUND, "Deleting files without descriptions", DeleteUndescribedFiles);
+}
+
+void RunPass(RunState& run, ui::Window& window) {
+  switch (CurrentPass) {
+    case 1:
+      if (CON.CHECKTIC == 1) {
+        ShowStatus(run, window, "Checking for .TIC files");
+        ProcessTicFiles();
+      }
+      break;
+    case 2:
+      RunStep(run, window, CON.CHECKDIZ, "Checking for FILE_ID.DIZ files", CheckArchivesForDiz);
+      break;
+    case 3:
+      RunStep(run, window, CON.CHECKTEXT, "Checking in text files for descriptions", SearchTextFiles);
+      break;
+    case 4:
+      RunStep(run, window, CON.CHECKDOC, "Checking for documentation and \"READ ME\" files", CheckArchivesForReadme);
+      break;
+    case 5:
+      PassNotFound(run, window);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int PassOfSlot(int slot, const FString<4>& order) {
+  if (slot == kPassCount || order.blank()) return slot;
+  const char c = order[static_cast<size_t>(slot - 1)];
+  if (c == ' ') return slot;
+  if (c < '0' || c > '9') return 0;
+  const int pass = c - '0';
+  return pass <= kPassCount ? pass : 0;
+}
+
+void RunProcessing() {
+  CheckOpenFile(ConFile);
+  RunState run;
+  ui::Window window(ProcessingWindowSpec(run));
+  window.Open();
+  CurrentWindowScope current(window);
+  CurrentPass = 0;
+  ForgetFailedPlacements();
+  run.saved_directory = rt::Dos().CurrentDirectory();
+
+  // A directory that cannot be made current gives no list: the run acts on no file at all.
+  const bool entered = EnterProcessingDirectory();
+  const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
+  ShowStatus(run, window, "Loading list of files");
+  WorkQueue.Free();
+  if (pattern) LoadFileList(WorkQueue, *pattern);
+  if (WorkQueue.Count() > 0) DropAlreadyListedFiles();
+  if (WorkQueue.Count() > 0) DropOwnFiles();
+  if (WorkQueue.Count() == 0) {
+    EndWithoutFiles(run);
+    return;
+  }
+
+  for (int slot = 1; slot <= kPassCount; ++slot) {
+    BlankStepLine();
+    CurrentPass = static_cast<Byte>(PassOfSlot(slot, CON.ORDER));
+    if (DebugLevel != 0) DebugStop();
+    run.FilesToProcessCount = static_cast<int32_t>(WorkQueue.Count());
+    window.Display();
+    ui::Refresh();
+    RunPass(run, window);
+    if (WorkQueue.Count() == 0) break;
+  }
+  ChangeBack(run);
+  WorkQueue.Free();
+}
+
+}  // namespace kv

@@ -1,0 +1,14 @@
+// The processing run: load the processing directory, drop listed files, run the five pass slots.
+#pragma once
+
+#include "runtime/fixed_string.h"
+
+namespace kv {
+
+// One run over CON.PROCESSDIR with the configuration record as it is in the CON buffer now.
+void RunProcessing();
+
+// The pass (1 to 5) that slot 1 to 5 runs under an order setting; 0 when the slot runs nothing.
+int PassOfSlot(int slot, const rt::FString<4>& order);
+
+}  // namespace kv

@@ -1,0 +1,65 @@
+// The processing run's progress rows and key waits, kept apart from the window layer's details.
+#include "engine/progress.h"
+
+#include <string>
+
+#include "runtime/ui/input.h"
+#include "runtime/ui/session.h"
+#include "runtime/ui/window.h"
+#include "shell/globals.h"
+
+namespace kv {
+namespace {
+
+constexpr int kStepRow = 23;
+constexpr int kDebugRow = 25;
+
+rt::ui::Window*& CurrentWindow() {
+  static rt::ui::Window* window = nullptr;
+  return window;
+}
+
+}  // namespace
+
+void ShowStepLine(std::string_view text) {
+  rt::ui::WriteCentred(kStepRow, 5, 72, text);
+  rt::ui::Refresh();
+}
+
+void BlankStepLine() {
+  rt::ui::WriteAt(kStepRow, 4, std::string(72, ' '));
+  rt::ui::Refresh();
+}
+
+void ShowDebugLine(std::string_view text) {
+  rt::ui::WriteCentred(kDebugRow, 1, rt::ui::kColumns, text);
+  rt::ui::Refresh();
+}
+
+void DebugNote(std::string_view text) {
+  if (DebugLevel != 0) ShowDebugLine(text);
+}
+
+void WaitForKey() { rt::ui::ReadKey(); }
+
+bool TakeWaitingKey() {
+  if (!rt::ui::KeyWaiting()) return false;
+  rt::ui::ReadKey();
+  return true;
+}
+
+bool RunsUnattended() { return rt::ui::Unattended(); }
+
+void RepaintCurrentWindow() {
+  if (CurrentWindow() == nullptr || !CurrentWindow()->IsOpen()) return;
+  CurrentWindow()->Display();
+  rt::ui::Refresh();
+}
+
+CurrentWindowScope::CurrentWindowScope(rt::ui::Window& window) : previous_(CurrentWindow()) {
+  CurrentWindow() = &window;
+}
+
+CurrentWindowScope::~CurrentWindowScope() { CurrentWindow() = previous_; }
+
+}  // namespace kv

@@ -1,0 +1,42 @@
+// The processing run's progress rows and key waits, kept apart from the window layer's details.
+#pragma once
+
+#include <string_view>
+
+namespace rt::ui {
+class Window;
+}
+
+namespace kv {
+
+// Step line: screen row 23, the text centred in 72 columns from column 5.
+void ShowStepLine(std::string_view text);
+// Blanks columns 4 to 75 of the step line.
+void BlankStepLine();
+// Debug line: screen row 25, the text centred in 80 columns from column 1.
+void ShowDebugLine(std::string_view text);
+// ShowDebugLine, only while DebugLevel is not 0.
+void DebugNote(std::string_view text);
+// Waits for any key or mouse click.
+void WaitForKey();
+// Reads a key when one is waiting; true when there was one.
+bool TakeWaitingKey();
+// True when no operator can answer (a "/BATCH" run without a terminal).
+bool RunsUnattended();
+
+// Repaints every field of the current window (the one a CurrentWindowScope names; none: nothing).
+void RepaintCurrentWindow();
+
+// Makes a window the current one for as long as the scope lives.
+class CurrentWindowScope {
+ public:
+  explicit CurrentWindowScope(rt::ui::Window& window);
+  ~CurrentWindowScope();
+  CurrentWindowScope(const CurrentWindowScope&) = delete;
+  CurrentWindowScope& operator=(const CurrentWindowScope&) = delete;
+
+ private:
+  rt::ui::Window* previous_;
+};
+
+}  // namespace kv

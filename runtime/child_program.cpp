@@ -1,0 +1,245 @@
+// Child programs: DOS command lines resolved through the DOS view and run with posix_spawn, never a shell.
+#include "runtime/child_program.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "runtime/dos_view.h"
+#include "runtime/errors.h"
+#include "runtime/settings.h"
+#include "runtime/strings.h"
+
+extern char** environ;
+
+namespace rt {
+namespace {
+
+std::function<void(bool)> g_before_child;
+std::function<void()> g_after_child;
+int g_last_result = 0;
+
+constexpr std::array<std::string_view, 5> kArchiveExtensions = {"ZIP", "ARJ", "SDN", "LHA", "LZH"};
+
+bool IsDosPath(std::string_view arg) {
+  if (arg.find('\\') != std::string_view::npos) return true;
+  return arg.size() >= 2 && arg[1] == ':' && std::isalpha(static_cast<unsigned char>(arg[0]));
+}
+
+bool HasWildcard(std::string_view arg) { return arg.find_first_of("*?") != std::string_view::npos; }
+
+bool IsRegularFile(const std::string& host_path) {
+  struct stat st {};
+  return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsHostExecutable(const std::string& host_path) {
+  return IsRegularFile(host_path) && ::access(host_path.c_str(), X_OK) == 0;
+}
+
+bool HasArchiveExtension(std::string_view arg) {
+  size_t dot = arg.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string ext = Upper(arg.substr(dot + 1));
+  for (std::string_view known : kArchiveExtensions)
+    if (ext == known) return true;
+  return false;
+}
+
+std::string HostCwd() {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
+// A DOS path becomes its host path: relative stays relative (so "..\X.ZIP" reads "../x.zip"),
+// a path with a drive or a leading "\" becomes absolute.
+std::string HostArgument(std::string_view arg) {
+  std::optional<std::string> host = Dos().HostPath(arg);
+  if (!host) return std::string(arg);
+  bool relative = !(arg.size() >= 2 && arg[1] == ':') && arg.front() != '\\';
+  if (!relative) return *host;
+  std::string cwd = HostCwd();
+  if (cwd.empty()) return *host;
+  std::filesystem::path rel = std::filesystem::path(*host).lexically_relative(cwd);
+  if (rel.empty()) return *host;
+  return rel.string();
+}
+
+// A bare archive name of the current directory reaches the child by its real host name, behind
+// "./" so that host programs neither miss it for its letter case nor take "-D.ARJ" for a switch.
+std::optional<std::string> BareArchiveArgument(std::string_view arg) {
+  if (arg.empty() || IsDosPath(arg) || HasWildcard(arg) || arg.find('/') != std::string_view::npos) return std::nullopt;
+  if (!HasArchiveExtension(arg)) return std::nullopt;
+  std::optional<std::string> host = Dos().HostPath(arg);
+  if (!host || !IsRegularFile(*host)) return std::nullopt;
+  return "./" + std::filesystem::path(*host).filename().string();
+}
+
+std::string TranslateArgument(const std::string& arg) {
+  if (IsDosPath(arg)) return HostArgument(arg);
+  if (auto archive = BareArchiveArgument(arg)) return *archive;
+  return arg;
+}
+
+// A program given as a DOS name, or (as COMSPEC may be set) as an absolute host path.
+std::optional<DosView::Program> FindProgram(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  if (auto found = Dos().ResolveProgram(name, Config().Lookup("PATH"))) return found;
+  std::string host(name);
+  if (host.front() == '/' && IsHostExecutable(host)) return DosView::Program{host, false};
+  return std::nullopt;
+}
+
+std::vector<std::string> ChildEnvironment(std::string_view run_kind) {
+  constexpr std::string_view kName = "KESTROVA_RUN=";
+  std::vector<std::string> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+    if (std::strncmp(*e, kName.data(), kName.size()) != 0) env.emplace_back(*e);
+  env.push_back(std::string(kName) + std::string(run_kind));
+  return env;
+}
+
+std::vector<char*> PointerVector(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts the child with standard input from /dev/null (and, when the display is left alone, its
+// output there too), interrupts reaching only the child, and waits for its end.
+int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (mode == screen_mode::kLeaveDisplay) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigset_t empty;
+  sigemptyset(&empty);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &empty);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  struct sigaction ignore {}, old_int {}, old_quit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  std::vector<std::string> env = ChildEnvironment(run_kind);
+  std::vector<char*> argv = PointerVector(command.argv);
+  std::vector<char*> envp = PointerVector(env);
+  pid_t pid = 0;
+  int spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  int result = run_result::kNotStarted;
+  if (spawn_error != 0) {
+    SetErrorFromErrno(spawn_error, command.program);
+  } else {
+    int status = 0;
+    pid_t waited;
+    do {
+      waited = ::waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited == pid && WIFEXITED(status)) {
+      result = WEXITSTATUS(status);
+    } else {
+      result = run_result::kAbnormalEnd;
+    }
+    ClearError();
+  }
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
+
+int Run(std::string_view command_line, int mode, std::string_view run_kind) {
+  std::optional<ChildCommand> command = PrepareCommand(command_line);
+  if (!command) {
+    g_last_result = run_result::kNotStarted;
+    return g_last_result;
+  }
+  bool hand_over = mode == screen_mode::kHandOver || mode == screen_mode::kBlankFirst;
+  if (hand_over && g_before_child) g_before_child(mode == screen_mode::kBlankFirst);
+  g_last_result = SpawnAndWait(*command, mode, run_kind);
+  if (hand_over && g_after_child) g_after_child();
+  return g_last_result;
+}
+
+}  // namespace
+
+void SetTerminalHandover(std::function<void(bool blank_first)> before, std::function<void()> after) {
+  g_before_child = std::move(before);
+  g_after_child = std::move(after);
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view command_line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < command_line.size()) {
+    while (i < command_line.size() && (command_line[i] == ' ' || command_line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < command_line.size() && command_line[i] != ' ' && command_line[i] != '\t') ++i;
+    if (i > start) words.emplace_back(command_line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
+  std::vector<std::string> words = SplitCommandLine(command_line);
+  if (words.empty()) {
+    SetError(err::kFileNotFound);
+    return std::nullopt;
+  }
+  std::optional<DosView::Program> program = FindProgram(words[0]);
+  if (!program) {
+    SetError(err::kFileNotFound, words[0]);
+    return std::nullopt;
+  }
+  ChildCommand command;
+  if (program->is_batch) {
+    // A batch file is carried out by the command interpreter, which reads its arguments as DOS text.
+    std::vector<std::string> comspec_words = SplitCommandLine(Config().Lookup("COMSPEC"));
+    std::string comspec = comspec_words.empty() ? std::string() : comspec_words.front();
+    std::optional<DosView::Program> interpreter = FindProgram(comspec);
+    if (!interpreter || interpreter->is_batch) {
+      SetError(err::kFileNotFound, comspec);
+      return std::nullopt;
+    }
+    command.program = interpreter->host_path;
+    command.argv = {comspec, "/C", Dos().DosPathOfHost(program->host_path).value_or(program->host_path)};
+    command.argv.insert(command.argv.end(), words.begin() + 1, words.end());
+    return command;
+  }
+  command.program = program->host_path;
+  command.argv.push_back(words[0]);
+  for (size_t i = 1; i < words.size(); ++i) command.argv.push_back(TranslateArgument(words[i]));
+  return command;
+}
+
+int RunPlain(std::string_view command_line, int mode) { return Run(command_line, mode, "PLAIN"); }
+
+int RunSwapping(std::string_view command_line, int mode) { return Run(command_line, mode, "SWAP"); }
+
+int LastRunResult() { return g_last_result; }
+
+}  // namespace rt

@@ -1,0 +1,53 @@
+// Child programs: DOS command lines run as host programs with an argument vector, and their result code.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// What the display does around a run.
+namespace screen_mode {
+constexpr int kLeaveDisplay = 0;  // the window layer keeps the terminal; the child's output goes nowhere
+constexpr int kHandOver = 1;      // the terminal is handed to the child and taken back afterwards
+constexpr int kBlankFirst = 2;    // as kHandOver, and the screen is first blanked in the normal colour
+}  // namespace screen_mode
+
+// Result codes of a run that did not end by itself with an exit code.
+namespace run_result {
+constexpr int kNotStarted = -1;   // no such program, or the host refused to start it
+constexpr int kAbnormalEnd = -2;  // ended by a signal
+}  // namespace run_result
+
+// How the window layer gives the terminal to a child and takes it back. before(blank_first) leaves
+// the window layer's terminal mode (first blanking the screen when asked); after() takes the
+// terminal back and repaints every window. Either may be empty.
+void SetTerminalHandover(std::function<void(bool blank_first)> before, std::function<void()> after);
+
+// A command line made ready for the host: the program to execute and its argument vector
+// (argv[0] is the program's DOS name as written).
+struct ChildCommand {
+  std::string program;            // host path of the executable
+  std::vector<std::string> argv;
+};
+
+// Splits a DOS command line at blanks and tabs.
+std::vector<std::string> SplitCommandLine(std::string_view command_line);
+// Resolves the program on the PATH setting (a .BAT file runs under the COMSPEC interpreter with
+// "/C"), and turns arguments that are DOS paths into the host paths they name and a bare archive
+// name of the current directory into "./" + its host name. Sets error 2 and gives nullopt when the
+// program cannot be found.
+std::optional<ChildCommand> PrepareCommand(std::string_view command_line);
+
+// The plain run: the program stays in memory; waits for the child's end. Returns LastRunResult().
+int RunPlain(std::string_view command_line, int mode);
+// The swapping run: on the host there is no memory to give up, so it starts and waits as the plain
+// run does; the child sees KESTROVA_RUN=SWAP instead of KESTROVA_RUN=PLAIN in its environment.
+int RunSwapping(std::string_view command_line, int mode);
+// 0 only when the last child started and ended with exit code 0; its exit code, or a run_result code.
+int LastRunResult();
+
+}  // namespace rt

@@ -1,0 +1,37 @@
+// The SQL shape of a keyed data file: the layout text it remembers, its tables, key columns and orders.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/data_file.h"
+
+namespace rt {
+
+// Why a declaration cannot describe a data file (fields outside the record, keys over missing
+// fields, keys on an encrypted file, positions too long); nullopt when it is sound.
+std::optional<std::string> DeclarationFault(const FileDecl& decl);
+
+// The record length, the field table, the keys and the attributes, one item a line; a file opens only
+// under a declaration that gives the same text.
+std::string LayoutText(const FileDecl& decl);
+
+// The statements that create the tables and indexes in the named schema ("main", "rebuilt").
+std::vector<std::string> SchemaStatements(const FileDecl& decl, std::string_view schema);
+// The index names a sound file has, one per key.
+std::string IndexName(size_t key);
+
+// "k0_0, k0_1" for key 0; every key's columns for key -1 with all_keys.
+std::string KeyColumns(const FileDecl& decl, int key);
+std::string AllKeyColumns(const FileDecl& decl);
+size_t KeyColumnCount(const FileDecl& decl);
+// "ORDER BY k0_0, k0_1, recno" ascending or descending; record order for key -1.
+std::string OrderBy(const FileDecl& decl, int key, bool descending);
+// "(k0_0, k0_1, recno) >= (?, ?, ?)" ("<=" backward); "recno >= ?" for key -1.
+std::string FromCondition(const FileDecl& decl, int key, bool backward);
+// "k0_0 = ? AND k0_1 = ?"
+std::string EqualCondition(const FileDecl& decl, int key);
+
+}  // namespace rt

@@ -1,0 +1,113 @@
+// Find first / find next: the DOS directory search over a host directory.
+#include <algorithm>
+#include <dirent.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/dates.h"
+#include "runtime/dos_names.h"
+#include "runtime/dos_view.h"
+#include "runtime/errors.h"
+#include "runtime/host_files.h"
+#include "runtime/strings.h"
+
+namespace rt {
+namespace {
+
+// The directory part ("C:\FILES\", "" for the current directory) and the name pattern.
+std::pair<std::string_view, std::string_view> SplitPattern(std::string_view pattern) {
+  pattern = Clip(pattern);
+  const size_t sep = pattern.find_last_of("\\/:");
+  if (sep == std::string_view::npos) return {std::string_view(), pattern};
+  return {pattern.substr(0, sep + 1), pattern.substr(sep + 1)};
+}
+
+std::optional<DirEntry> EntryFor(std::string name, const std::string& host_path, const std::string& root) {
+  struct stat link;
+  if (::lstat(host_path.c_str(), &link) != 0) return std::nullopt;
+  // A symbolic link counts only while it stays inside its drive.
+  if (S_ISLNK(link.st_mode) && !host::Inside(host_path, root)) return std::nullopt;
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::nullopt;
+  DirEntry entry;
+  entry.attributes = S_ISDIR(st.st_mode) ? attr::kDirectory : 0;
+  if (name[0] == '.' && name != "." && name != "..") entry.attributes |= attr::kHidden;
+  if (::access(host_path.c_str(), W_OK) != 0) entry.attributes |= attr::kReadOnly;
+  entry.name = std::move(name);
+  entry.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  HostTimeToDos(st.st_mtim.tv_sec, entry.date, entry.time);
+  entry.host_path = host_path;
+  return entry;
+}
+
+bool Wanted(const DirEntry& entry, uint8_t attributes) {
+  if ((entry.attributes & attr::kDirectory) && !(attributes & attr::kDirectory)) return false;
+  if ((entry.attributes & attr::kHidden) && !(attributes & attr::kHidden)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DirSearch::First(std::string_view pattern, uint8_t attributes) {
+  entries_.clear();
+  index_ = 0;
+  const auto [directory, mask] = SplitPattern(pattern);
+  std::optional<DosView::Location> where = Dos().Locate(directory.empty() ? std::string_view(".") : directory);
+  if (!where) return false;
+  if (!where->exists || !host::IsDirectory(where->host) || mask.empty()) {
+    SetError(err::kPathNotFound);
+    return false;
+  }
+  const std::optional<std::string> full = Dos().FullPath(directory.empty() ? std::string_view(".") : directory);
+  const std::string root = Dos().DriveDirectory((*full)[0]);
+
+  DIR* listing = ::opendir(where->host.c_str());
+  if (listing == nullptr) {
+    SetErrorFromErrno(errno);
+    return false;
+  }
+  // One host name per DOS name: of names that differ only in letter case the first in byte order.
+  std::map<std::string, std::string> chosen;
+  while (const dirent* item = ::readdir(listing)) {
+    const std::string_view host_name = item->d_name;
+    if (host_name == "." || host_name == "..") continue;
+    std::optional<std::string> dos_name = DosNameOfHost(host_name);
+    if (!dos_name || !WildcardMatch(mask, *dos_name)) continue;
+    auto [it, added] = chosen.emplace(*dos_name, host_name);
+    if (!added && host_name < it->second) it->second = host_name;
+  }
+  ::closedir(listing);
+
+  // A subdirectory lists "." and ".." first, as DOS does.
+  const bool at_root = full->size() == 3;
+  if (!at_root && (attributes & attr::kDirectory)) {
+    for (const char* dots : {".", ".."}) {
+      if (!WildcardMatch(mask, dots)) continue;
+      if (auto entry = EntryFor(dots, host::Join(where->host, dots), "/")) entries_.push_back(*entry);
+    }
+  }
+  for (auto& [dos_name, host_name] : chosen) {
+    std::optional<DirEntry> entry = EntryFor(dos_name, host::Join(where->host, host_name), root);
+    if (entry && Wanted(*entry, attributes)) entries_.push_back(std::move(*entry));
+  }
+  if (entries_.empty()) {
+    SetError(err::kNoMoreFiles);
+    return false;
+  }
+  ClearError();
+  return true;
+}
+
+bool DirSearch::Next() {
+  if (index_ + 1 >= entries_.size()) {
+    SetError(err::kNoMoreFiles);
+    return false;
+  }
+  ++index_;
+  ClearError();
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,143 @@
+// The DOS view's file and directory operations: existence, make and remove, rename, copy.
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/dos_view.h"
+#include "runtime/errors.h"
+#include "runtime/host_files.h"
+#include "runtime/strings.h"
+
+namespace rt {
+namespace {
+
+// An entry that must exist: nullopt with 2 (or 3 when its directory is missing).
+std::optional<DosView::Location> Existing(const DosView& view, std::string_view path, int missing) {
+  std::optional<DosView::Location> where = view.Locate(path);
+  if (!where) return std::nullopt;
+  if (!where->exists) {
+    SetError(where->parent_exists ? missing : err::kPathNotFound);
+    return std::nullopt;
+  }
+  return where;
+}
+
+bool Done(int host_errno) {
+  if (host_errno != 0) {
+    SetErrorFromErrno(host_errno);
+    return false;
+  }
+  ClearError();
+  return true;
+}
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A move without replacing: the host's no-replace rename; between file systems (one drive can
+// span several mounts) a copy to a new file and the removal of the original.
+int MoveNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EXDEV) return errno;
+  if (host::IsDirectory(from)) return EXDEV;
+  if (int error = host::CopyToNewFile(from, to)) return error;
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool DosView::Exists(std::string_view path) const {
+  if (!Existing(*this, path, err::kFileNotFound)) return false;
+  ClearError();
+  return true;
+}
+
+bool DosView::MakeDirectory(std::string_view path) {
+  std::optional<Location> where = Locate(path);
+  if (!where) return false;
+  if (!where->parent_exists) {
+    SetError(err::kPathNotFound);
+    return false;
+  }
+  if (where->exists) {
+    SetError(err::kAccessDenied);
+    return false;
+  }
+  return Done(::mkdir(where->host.c_str(), 0777) == 0 ? 0 : errno);
+}
+
+bool DosView::RemoveDirectory(std::string_view path) {
+  std::optional<Location> where = Existing(*this, path, err::kPathNotFound);
+  if (!where) return false;
+  if (!host::IsDirectory(where->host)) {
+    SetError(err::kPathNotFound);
+    return false;
+  }
+  return Done(::rmdir(where->host.c_str()) == 0 ? 0 : errno);
+}
+
+bool DosView::RemoveFile(std::string_view path) {
+  std::optional<Location> where = Existing(*this, path, err::kFileNotFound);
+  if (!where) return false;
+  if (host::IsDirectory(where->host)) {
+    SetError(err::kAccessDenied);
+    return false;
+  }
+  return Done(::unlink(where->host.c_str()) == 0 ? 0 : errno);
+}
+
+bool DosView::Rename(std::string_view from, std::string_view to) {
+  std::optional<Parsed> source_path = Parse(from);
+  std::optional<Parsed> target_path = source_path ? Parse(to) : std::nullopt;
+  if (!target_path) return false;
+  if (source_path->drive != target_path->drive) {
+    SetError(err::kNotSameDevice);
+    return false;
+  }
+  std::optional<Location> source = Existing(*this, from, err::kFileNotFound);
+  if (!source) return false;
+  std::optional<Location> target = LocateParsed(*target_path);
+  if (!target) return false;
+  if (!target->parent_exists || target_path->components.empty()) {
+    SetError(err::kPathNotFound);
+    return false;
+  }
+  // The target is written as given; an existing name in any letter case refuses the rename,
+  // unless it is the source itself getting a new spelling.
+  const std::string written = host::Join(ParentOf(target->host), target_path->components.back());
+  if (target->exists) {
+    if (target->host != source->host) {
+      SetError(err::kAccessDenied);
+      return false;
+    }
+    if (written == source->host) return Done(0);
+  }
+  return Done(MoveNoReplace(source->host, written));
+}
+
+bool DosView::Copy(std::string_view from, std::string_view to) {
+  std::optional<Location> source = Existing(*this, from, err::kFileNotFound);
+  if (!source) return false;
+  std::optional<Location> target = Locate(to);
+  if (!target) return false;
+  if (!target->parent_exists) {
+    SetError(err::kPathNotFound);
+    return false;
+  }
+  if (host::IsDirectory(source->host) || (target->exists && host::IsDirectory(target->host))) {
+    SetError(err::kAccessDenied);
+    return false;
+  }
+  return Done(host::CopyReplacing(source->host, target->host));
+}
+
+}  // namespace rt

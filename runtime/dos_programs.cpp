@@ -1,0 +1,110 @@
+// The PATH setting in DOS form and how a DOS program name finds a host program.
+#include <unistd.h>
+
+#include "runtime/dos_view.h"
+#include "runtime/errors.h"
+#include "runtime/host_files.h"
+#include "runtime/strings.h"
+
+namespace rt {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : Clip(text.substr(first));
+}
+
+}  // namespace
+
+std::vector<std::string> DosView::PathDirectories(std::string_view path_setting) const {
+  const std::string_view value = Trimmed(path_setting);
+  std::vector<std::string> directories;
+  const bool host_form = !value.empty() && value.front() == '/';
+  for (std::string_view entry : Split(value, host_form ? ':' : ';')) {
+    entry = Trimmed(entry);
+    if (entry.empty()) continue;
+    if (!host_form) {
+      directories.emplace_back(entry);
+    } else if (entry.front() == '/') {
+      if (std::optional<std::string> dos = DosPathOfHost(entry)) directories.push_back(*dos);
+    }
+  }
+  return directories;
+}
+
+std::string DosView::DosPathList(std::string_view path_setting) const {
+  std::string list;
+  for (const std::string& directory : PathDirectories(path_setting)) {
+    if (!list.empty()) list.push_back(';');
+    list += directory;
+  }
+  return list;
+}
+
+std::optional<DosView::Program> DosView::ProgramIn(const std::string& host_dir, std::string_view name) const {
+  const size_t dot = name.rfind('.');
+  const std::string_view stem = name.substr(0, dot);
+  const std::string ext = dot == std::string_view::npos ? std::string() : Upper(name.substr(dot + 1));
+  auto executable = [&](std::string_view candidate) -> std::optional<Program> {
+    std::optional<std::string> match = host::MatchEntry(host_dir, candidate);
+    if (!match) return std::nullopt;
+    std::string path = host::Join(host_dir, *match);
+    if (!host::IsExecutableFile(path)) return std::nullopt;
+    return Program{std::move(path), false};
+  };
+  auto batch = [&]() -> std::optional<Program> {
+    std::optional<std::string> match = host::MatchEntry(host_dir, std::string(stem) + ".BAT");
+    if (!match) return std::nullopt;
+    std::string path = host::Join(host_dir, *match);
+    if (host::IsDirectory(path) || ::access(path.c_str(), R_OK) != 0) return std::nullopt;
+    return Program{std::move(path), true};
+  };
+  if (ext == "BAT") return batch();
+  if (!ext.empty() && ext != "EXE" && ext != "COM") return executable(name);
+  // DOS tries .COM, then .EXE, then .BAT; a host program has no extension at all.
+  if (auto found = executable(stem)) return found;
+  if (!ext.empty()) return executable(name);
+  for (const char* suffix : {".COM", ".EXE"}) {
+    if (auto found = executable(std::string(stem) + suffix)) return found;
+  }
+  return batch();
+}
+
+std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, std::string_view path_setting) const {
+  name = Trimmed(name);
+  const size_t sep = name.find_last_of("\\/:");
+  const std::string_view base = sep == std::string_view::npos ? name : name.substr(sep + 1);
+  if (base.empty()) {
+    SetError(err::kFileNotFound);
+    return std::nullopt;
+  }
+  std::vector<std::string> directories;
+  if (sep != std::string_view::npos) {
+    directories.emplace_back(name.substr(0, sep + 1));
+  } else {
+    directories.emplace_back(".");
+    for (std::string& directory : PathDirectories(path_setting)) directories.push_back(std::move(directory));
+  }
+  for (const std::string& directory : directories) {
+    std::optional<Location> where = Locate(directory);
+    if (!where || !where->exists) continue;
+    if (std::optional<Program> found = ProgramIn(where->host, base)) {
+      ClearError();
+      return found;
+    }
+  }
+  SetError(err::kFileNotFound);
+  return std::nullopt;
+}
+
+}  // namespace rt

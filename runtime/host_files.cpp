@@ -1,0 +1,188 @@
+// Host file-system helpers of the DOS view: case-insensitive lookup, containment, copies.
+#include "runtime/host_files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/strings.h"
+
+namespace rt::host {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { if (fd_ >= 0) ::close(fd_); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() { int fd = fd_; fd_ = -1; return fd; }
+
+ private:
+  int fd_;
+};
+
+int CopyBytes(int in, int out) {
+  std::vector<char> buffer(1 << 16);
+  while (true) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += put;
+    }
+  }
+}
+
+// Copies the bytes and the modification time of an open source to an open target.
+int CopyOpenFile(int in, const struct stat& source, int out) {
+  if (int error = CopyBytes(in, out)) return error;
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  if (::futimens(out, times) != 0) return errno;
+  return 0;
+}
+
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+int OpenSource(const std::string& from, struct stat& st, int& fd) {
+  fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hang the copy
+  if (fd < 0) return errno;
+  if (::fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EISDIR;
+  return 0;
+}
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string Join(const std::string& dir, std::string_view name) {
+  std::string out = dir;
+  if (out.empty() || out.back() != '/') out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name) {
+  struct stat st;
+  const std::string exact = Join(dir, name);
+  if (::lstat(exact.c_str(), &st) == 0) return std::string(name);
+  if (errno != ENOENT) return std::nullopt;
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view candidate = entry->d_name;
+    if (!EqualsNoCase(candidate, name)) continue;
+    if (!best || candidate < *best) best = std::string(candidate);
+  }
+  ::closedir(listing);
+  return best;
+}
+
+std::string Normalize(std::string_view path) {
+  std::string absolute = path.empty() || path.front() != '/' ? Join(Cwd(), path) : std::string(path);
+  std::vector<std::string_view> parts;
+  std::string_view rest = absolute;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (std::string_view part : parts) {
+    out.push_back('/');
+    out.append(part);
+  }
+  return out.empty() ? "/" : out;
+}
+
+std::string Canonical(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  return Normalize(path);
+}
+
+bool Inside(const std::string& path, const std::string& root) {
+  const std::string real_root = Canonical(root);
+  const std::string real = Canonical(path);
+  if (real_root == "/") return true;
+  return real == real_root || (real.size() > real_root.size() && real.compare(0, real_root.size(), real_root) == 0 &&
+                               real[real_root.size()] == '/');
+}
+
+std::string Cwd() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return "/";
+  return buffer;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+int CopyToNewFile(const std::string& from, const std::string& to) {
+  struct stat st;
+  int in_fd = -1;
+  const int open_error = OpenSource(from, st, in_fd);
+  Fd in(in_fd);
+  if (open_error) return open_error;
+  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  if (out.get() < 0) return errno;
+  int error = CopyOpenFile(in.get(), st, out.get());
+  if (::close(out.release()) != 0 && error == 0) error = errno;
+  if (error) ::unlink(to.c_str());
+  return error;
+}
+
+int CopyReplacing(const std::string& from, const std::string& to) {
+  struct stat st;
+  int in_fd = -1;
+  const int open_error = OpenSource(from, st, in_fd);
+  Fd in(in_fd);
+  if (open_error) return open_error;
+  std::string temp = Join(ParentOf(to), ".kvcopy.XXXXXX");
+  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+  if (out.get() < 0) return errno;
+  int error = ::fchmod(out.get(), CreationMode()) == 0 ? 0 : errno;
+  if (error == 0) error = CopyOpenFile(in.get(), st, out.get());
+  if (::close(out.release()) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), to.c_str()) != 0) error = errno;
+  if (error) ::unlink(temp.c_str());
+  return error;
+}
+
+}  // namespace rt::host

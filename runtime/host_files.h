@@ -1,0 +1,31 @@
+// Host file-system helpers of the DOS view: case-insensitive lookup, containment, copies.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace rt::host {
+
+std::string Join(const std::string& dir, std::string_view name);
+// The host name in dir that stands for name: the exact name when it exists, otherwise the first
+// in byte order of the names equal to it ignoring letter case; nullopt when there is none.
+std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name);
+// An absolute path with "." and ".." removed lexically (relative paths are taken from the host cwd).
+std::string Normalize(std::string_view path);
+// realpath(), or the lexical form when the path does not exist.
+std::string Canonical(const std::string& path);
+// True when path, after following its symbolic links, lies in root (root itself included).
+bool Inside(const std::string& path, const std::string& root);
+std::string Cwd();
+bool IsDirectory(const std::string& path);
+bool IsExecutableFile(const std::string& path);
+// Copies from's bytes, mode and modification time to a new file to, which must not exist yet.
+// On failure nothing is left at to; returns 0 or an errno.
+int CopyToNewFile(const std::string& from, const std::string& to);
+// Replaces to by a byte-exact copy of from, through a temporary file in to's directory, so that
+// a failed copy leaves the old target as it was; returns 0 or an errno.
+int CopyReplacing(const std::string& from, const std::string& to);
+
+}  // namespace rt::host

@@ -1,0 +1,157 @@
+// Settings: command-line items NAME=value, then the program's .INI file, then the environment.
+#include "runtime/settings.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+
+#include "runtime/strings.h"
+
+extern char** environ;
+
+namespace rt {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const char* space = " \t\r\n";
+  size_t first = text.find_first_not_of(space);
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(space);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool Blank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
+
+// Splits "NAME=value"; nullopt when the text holds no "=" or no name.
+std::optional<std::pair<std::string, std::string>> SplitItem(std::string_view item) {
+  size_t eq = item.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  std::string name = Trimmed(item.substr(0, eq));
+  if (name.empty()) return std::nullopt;
+  return std::make_pair(Upper(name), Trimmed(item.substr(eq + 1)));
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameWithoutExtension(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+// The executable's own file: argv[0] when it names a path, else what the kernel says.
+std::string ExecutablePath(const std::string& argv0) {
+  if (argv0.find('/') != std::string::npos) return argv0;
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return argv0;
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+// The entry of directory whose name equals wanted ignoring case: an exact match first, else the
+// first such name in byte order; "" when none.
+std::string FindNoCase(const std::string& directory, const std::string& wanted) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return {};
+  std::string best;
+  while (const dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!EqualsNoCase(name, wanted)) continue;
+    if (name == wanted) { best = name; break; }
+    if (best.empty() || name < best) best = name;
+  }
+  closedir(dir);
+  return best.empty() ? std::string() : directory + "/" + best;
+}
+
+std::map<std::string, std::string> ReadIni(const std::string& path) {
+  std::map<std::string, std::string> values;
+  if (path.empty()) return values;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string text = Trimmed(line);
+    if (text.empty() || text.front() == ';') continue;
+    if (auto item = SplitItem(text)) values.emplace(std::move(item->first), std::move(item->second));
+  }
+  return values;
+}
+
+// The value of name ignoring case: an exact spelling first, else the first in byte order.
+std::optional<std::string> MapValueNoCase(const std::map<std::string, std::string>& values, std::string_view name) {
+  if (auto it = values.find(std::string(name)); it != values.end()) return it->second;
+  for (const auto& [key, value] : values) {
+    if (EqualsNoCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+// The environment variable ignoring case: an exact spelling first.
+std::optional<std::string> HostEnvironment(std::string_view name) {
+  std::string exact(name);
+  if (const char* value = std::getenv(exact.c_str())) return std::string(value);
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view item(*entry);
+    size_t eq = item.find('=');
+    if (eq != std::string_view::npos && EqualsNoCase(item.substr(0, eq), name)) {
+      return std::string(item.substr(eq + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Settings::Init(int argc, const char* const* argv, std::optional<std::string> ini_override) {
+  program_ = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  args_.clear();
+  for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
+  if (ini_override) {
+    ini_path_ = *ini_override;
+  } else {
+    const std::string exe = ExecutablePath(program_);
+    ini_path_ = FindNoCase(DirectoryOf(exe), BaseNameWithoutExtension(program_.empty() ? exe : program_) + ".INI");
+  }
+  ini_ = ReadIni(ini_path_);
+}
+
+void Settings::SetEnvironment(std::map<std::string, std::string> env) { env_ = std::move(env); }
+
+bool Settings::Switch(std::string_view name) const {
+  for (const std::string& arg : args_) {
+    if (EqualsNoCase(arg, name)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> Settings::CommandItem(std::string_view name) const {
+  const std::string wanted = Upper(name);
+  for (const std::string& arg : args_) {
+    auto item = SplitItem(arg);
+    if (item && item->first == wanted) return item->second;
+  }
+  return std::nullopt;
+}
+
+std::string Settings::Lookup(std::string_view name) const {
+  // A blank value counts as not given, so the next source is asked.
+  if (auto value = CommandItem(name); value && !Blank(*value)) return *value;
+  if (auto it = ini_.find(Upper(name)); it != ini_.end() && !Blank(it->second)) return it->second;
+  std::optional<std::string> env = env_ ? MapValueNoCase(*env_, name) : HostEnvironment(name);
+  return env && !Blank(*env) ? *env : std::string();
+}
+
+Settings& Config() {
+  static Settings settings;
+  return settings;
+}
+
+}  // namespace rt

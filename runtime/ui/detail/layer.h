@@ -1,0 +1,22 @@
+// Window-layer internals shared by its source files: input events, help ids of open windows.
+#pragma once
+
+#include <string>
+
+#include "runtime/ui/session.h"
+
+namespace rt::ui::detail {
+
+// The next key or mouse event: the type-ahead first, then the backend (after presenting the
+// screen). Records the mouse position and the last key code.
+InputEvent NextEvent();
+
+// The help ids of the open windows and menus, innermost last (F1 shows the innermost one).
+void PushHelpId(const std::string& id);
+void PopHelpId();
+std::string CurrentHelpId();
+
+// Forgets the type-ahead, last key, mouse position, colour table, look and help ids; 25 rows.
+void ResetLayerState();
+
+}  // namespace rt::ui::detail

@@ -1,0 +1,153 @@
+// The stop box ("System Status Window") and running the command interpreter from it.
+#include "runtime/ui/stop_box.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/settings.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/screen.h"
+#include "runtime/ui/session.h"
+#include "runtime/ui/window.h"
+
+extern char** environ;
+
+namespace rt::ui {
+namespace {
+
+constexpr int kBoxWidth = 64;
+constexpr int kTextWidth = kBoxWidth - 6;
+constexpr int kMostLines = 14;
+constexpr const char* kTitle = "System Status Window";
+constexpr const char* kHeading = "Application Halted By STOP Command";
+
+bool IsExecutable(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A host program for a name: a path as it is, a bare name searched on the host's PATH.
+std::string FindProgram(const std::string& name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return IsExecutable(name) ? name : std::string();
+  if (name.find_first_of("\\:") != std::string::npos) return {};  // a DOS path: not a host program
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (IsExecutable(candidate)) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string CommandInterpreter() {
+  std::string program = FindProgram(Config().Lookup("COMSPEC"));
+  if (program.empty()) {
+    const char* shell = std::getenv("SHELL");
+    program = FindProgram(shell ? shell : "");
+  }
+  return program.empty() ? std::string("/bin/sh") : program;
+}
+
+}  // namespace
+
+std::vector<std::string> BreakStopText(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  auto wrap = [&](std::string_view line) {
+    do {
+      if (line.size() <= width) {
+        lines.emplace_back(line);
+        return;
+      }
+      size_t cut = line.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+      lines.emplace_back(line.substr(0, cut));
+      line.remove_prefix(cut);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    } while (!line.empty());
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    // The report's line end is LF CR (0Ah 0Dh); CR LF and a lone LF end a line as well.
+    size_t end = text.find_first_of("\n\r", start);
+    if (end == std::string_view::npos) end = text.size();
+    wrap(Clip(text.substr(start, end - start)));
+    start = end;
+    if (start < text.size()) {
+      char first = text[start++];
+      if (start < text.size() && (text[start] == '\n' || text[start] == '\r') && text[start] != first) ++start;
+    }
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+int RunCommandInterpreter() {
+  std::string program = CommandInterpreter();
+  Backend& backend = CurrentBackend();
+  backend.Suspend();
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  int status = -1;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
+    int raw = 0;
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  backend.Resume();
+  return status;
+}
+
+void StopBox(std::string_view text) {
+  std::vector<std::string> lines = BreakStopText(text, kTextWidth);
+  if (Unattended()) {
+    std::string out = std::string(kTitle) + ": " + kHeading + "\n";
+    for (const std::string& l : lines) out += "  " + l + "\n";
+    out += "  (Continue)\n";
+    std::fputs(out.c_str(), stderr);
+    return;
+  }
+  if (lines.size() > kMostLines) lines.resize(kMostLines);
+  int height = static_cast<int>(lines.size()) + 7;
+  WindowSpec spec{.height = height, .width = kBoxWidth, .title = kTitle, .frame = Frame::kDouble, .shadow = true,
+                  .colours = {.window = MakeAttr(kWhite, kRed), .frame = MakeAttr(kWhite, kRed),
+                              .title = MakeAttr(kYellow, kRed), .prompt = MakeAttr(kWhite, kRed)}};
+  std::string heading = kHeading;
+  spec.controls.push_back(Text(2, (kBoxWidth - static_cast<int>(heading.size())) / 2 + 1, heading,
+                               MakeAttr(kYellow, kRed)));
+  for (size_t i = 0; i < lines.size(); ++i) spec.controls.push_back(Text(4 + static_cast<int>(i), 4, lines[i]));
+  int button_row = height - 1;
+  spec.controls.push_back(Button(button_row, 10, " &Continue |"));  // 1
+  spec.controls.push_back(Button(button_row, 28, " &Halt |"));      // 2
+  spec.controls.push_back(Button(button_row, 42, " &System |"));    // 3
+  Window box(std::move(spec));
+  box.Open();
+  for (;;) {
+    int field = box.Accept();
+    if (field == 1) break;
+    if (field == 2) {
+      box.Close();
+      EndSession();
+      std::exit(0);
+    }
+    if (field == 3) {
+      RunCommandInterpreter();
+      box.Display();
+    }
+  }
+  box.Close();
+}
+
+}  // namespace rt::ui

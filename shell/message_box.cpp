@@ -1,0 +1,71 @@
+// The message box: MessageLines centred in a small framed window that waits for OK.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "runtime/strings.h"
+#include "runtime/ui/ui.h"
+#include "shell/globals.h"
+#include "shell/messages.h"
+
+namespace kv {
+namespace {
+
+namespace ui = rt::ui;
+
+constexpr int kOkButton = 4;
+
+// The text without outer blanks, preceded by (45 + 1 - its length) div 2 blanks.
+void CentreLine(FString<45>& line) {
+  const std::string text(rt::Clip(rt::LeftJustify(line.view())));
+  line = std::string((line.size() + 1 - text.size()) / 2, ' ') + text;
+}
+
+void WaitForOk() {
+  ui::WindowSpec spec;
+  spec.height = 9;
+  spec.width = 53;
+  spec.frame = ui::Frame::kBlock;
+  spec.shadow = true;
+  spec.controls = {
+      ui::Entry(3, 5, "s45", &MessageLines.MessageLine1).DisplayOnly(),  // 1
+      ui::Entry(4, 5, "s45", &MessageLines.MessageLine2).DisplayOnly(),  // 2
+      ui::Entry(5, 5, "s45", &MessageLines.MessageLine3).DisplayOnly(),  // 3
+      ui::Button(7, 24, "  &Ok  |"),                                      // 4
+  };
+  ui::Window window(std::move(spec));
+  window.Open();
+  while (window.Accept() != kOkButton && ui::LastKey() != ui::kEsc) {
+  }
+  window.Close();
+}
+
+// Nobody can press OK: the lines go to standard error and the box is taken as answered.
+void WriteToStandardError() {
+  std::string text;
+  for (const FString<45>* line : {&MessageLines.MessageLine1, &MessageLines.MessageLine2, &MessageLines.MessageLine3}) {
+    const std::string shown(rt::Clip(rt::LeftJustify(line->view())));
+    if (!shown.empty()) text += shown + "\n";
+  }
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void ShowMessage() {
+  {
+    const ui::StandardColours standard_colours;
+    CentreLine(MessageLines.MessageLine1);
+    CentreLine(MessageLines.MessageLine2);
+    CentreLine(MessageLines.MessageLine3);
+    if (ui::Unattended()) {
+      WriteToStandardError();
+    } else {
+      WaitForOk();
+    }
+  }
+  MessageLines = MessageLinesGroup{};
+}
+
+}  // namespace kv

@@ -1,0 +1,55 @@
+// The start-up steps that need no window.
+#include "shell/start_up.h"
+
+#include <algorithm>
+
+#include "runtime/dos_view.h"
+#include "runtime/fixed_string.h"
+#include "runtime/settings.h"
+#include "runtime/strings.h"
+#include "shell/globals.h"
+
+namespace kv {
+
+rt::Byte DebugLevelFromSwitch() { return rt::Config().Switch("/DEBUG") ? 1 : 0; }
+
+rt::Byte DebugLevelFromItem(rt::Byte level) {
+  const auto item = rt::Config().CommandItem("DEBUGLEVEL");
+  if (!item || rt::Clip(*item).empty()) return level;
+  const int64_t value = rt::ParseNumber(*item);
+  return static_cast<rt::Byte>(std::clamp<int64_t>(value, 0, 255));
+}
+
+bool WantsGraphicLook() {
+  return rt::Config().Switch("/GUI") || rt::Clip(rt::Config().Lookup("GUI")) == "TRUE";
+}
+
+std::string DataDirectory() {
+  std::string dir(rt::Clip(rt::Config().Lookup("KVPath")));
+  if (dir.empty()) dir = rt::Dos().CurrentDirectory();
+  // A root already ends with "\"; one separator between directory and name is enough.
+  while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
+void NameDataFiles() {
+  const std::string dir = DataDirectory();
+  TicFilePath = dir + "\\KV_TIC";
+  ConfigFilePath = dir + "\\KV_Conf";
+  KeywordFilePath = dir + "\\KV_Key";
+}
+
+void SetFirstStartDefaults(ConRecord& con) {
+  con.CHECKTIC = 1;
+  con.CHECKDIZ = 1;
+  con.CHECKTEXT = 1;
+  con.CHECKDOC = 1;
+  con.MAXLINES = 9;
+  con.MOVE = "B";
+  con.REMOVETIC = 1;
+  con.CHECKDIZINTIC = 1;
+  con.ADDIMAGEINFO = 1;
+  con.USEGIFNOTFOUND = 1;
+}
+
+}  // namespace kv

@@ -1,0 +1,157 @@
+// Test fixture of the engine: drives C: and D:, open data files, a configuration for whole runs,
+// and a virtual terminal that records the screen at every wait for a key.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/dates.h"
+#include "runtime/dos_view.h"
+#include "runtime/ui/virtual_terminal.h"
+#include "shell/globals.h"
+#include "tests/shell/settings_helper.h"
+#include "tests/support/temp_drives.h"
+
+namespace kvtest {
+
+// A virtual terminal that keeps the screen as it was at every wait for input, and every text
+// shown on the step line (row 23) and the debug line (row 25).
+class RecordingTerminal : public rt::ui::VirtualTerminal {
+ public:
+  rt::ui::InputEvent WaitEvent() override {
+    waits.push_back(rt::ui::TheScreen().Text());
+    debug_at_waits.push_back(Trimmed(rt::ui::TheScreen().RowText(25)));
+    return VirtualTerminal::WaitEvent();
+  }
+  void Present(const rt::ui::Screen& screen) override {
+    VirtualTerminal::Present(screen);
+    const std::string step = Trimmed(screen.RowText(23));
+    if (step_lines.empty() || step_lines.back() != step) step_lines.push_back(step);
+  }
+  static std::string Trimmed(const std::string& row) {
+    const size_t first = row.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return row.substr(first, row.find_last_not_of(' ') - first + 1);
+  }
+  std::vector<std::string> waits;
+  std::vector<std::string> debug_at_waits;
+  std::vector<std::string> step_lines;
+};
+
+struct FileTime {
+  int year = 2001, month = 2, day = 3, hour = 4, minute = 5;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drives_ = std::make_unique<TempDrives>("CD");
+    kv::ClearGlobals();
+    UseSettings({});
+    // The session resets the window layer's state; the recording terminal then takes its place.
+    session_ = std::make_unique<rt::ui::VirtualSession>();
+    auto terminal = std::make_unique<RecordingTerminal>();
+    terminal_ = terminal.get();
+    rt::ui::StartSession(std::move(terminal));
+    drives_->MakeDir('C', "DATA");
+    drives_->MakeDir('C', "UP");
+    drives_->MakeDir('C', "FILES");
+    kv::ConfigFilePath = "C:\\DATA\\KV_Conf";
+    kv::TicFilePath = "C:\\DATA\\KV_TIC";
+    kv::KeywordFilePath = "C:\\DATA\\KV_Key";
+    for (rt::DataFile* file : {&kv::ConFile, &kv::TicFile, &kv::KeyFile}) {
+      ASSERT_TRUE(file->Create()) << rt::ErrorText();
+      ASSERT_TRUE(file->Open()) << rt::ErrorText();
+    }
+    kv::CON.PROCESSDIR = "C:\\UP";
+    kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
+    kv::CON.DEFAULTPATH = "C:\\FILES";
+    kv::CON.BASEDON = "N";
+    kv::CON.FORMAT = "P";
+    kv::CON.SETDATE = "F";
+    kv::CON.MOVE = "B";
+    kv::CON.MAXLINES = 10;
+    kv::CON.INCLNOTFOUND = 1;
+  }
+
+  void TearDown() override {
+    kv::ClearGlobals();
+    session_.reset();
+    drives_.reset();
+  }
+
+  // A file of the given size on drive C: (sparse beyond its first bytes), dated in local time.
+  void MakeFile(std::string_view path, size_t size, FileTime when = {}, std::string_view head = "") const {
+    std::string bytes(head);
+    if (bytes.size() < size && size <= 65536) bytes.resize(size, 'x');
+    drives_->WriteFile('C', path, bytes);
+    const std::string host = drives_->Host('C', path);
+    if (size > bytes.size()) ASSERT_EQ(::truncate(host.c_str(), static_cast<off_t>(size)), 0);
+    std::tm tm{};
+    tm.tm_year = when.year - 1900;
+    tm.tm_mon = when.month - 1;
+    tm.tm_mday = when.day;
+    tm.tm_hour = when.hour;
+    tm.tm_min = when.minute;
+    tm.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+    ASSERT_EQ(::utimes(host.c_str(), times), 0);
+  }
+
+  std::string Read(std::string_view path) const { return drives_->ReadFile('C', path); }
+  bool Exists(std::string_view path) const { return drives_->HostExists('C', path); }
+
+  // The expected listing of tests/fixtures/engine/NAME; "@@TODAY@" stands for today as mm-dd-yy.
+  static std::string Golden(std::string_view name) {
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/engine/" + std::string(name), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string today = rt::FormatMmDdYy(rt::Today());
+    for (size_t at = text.find("@@TODAY@"); at != std::string::npos; at = text.find("@@TODAY@")) {
+      text.replace(at, 8, today);
+    }
+    return text;
+  }
+
+  static void AddKeyword(int order, std::string_view phrase, std::string_view path, std::string_view listing,
+                         std::string_view phrase2 = "", std::string_view phrase3 = "") {
+    kv::KEY = kv::KeyRecord{};
+    kv::KEY.ORDER = order;
+    kv::KEY.PHRASE = phrase;
+    kv::KEY.PHRASE2 = phrase2;
+    kv::KEY.PHRASE3 = phrase3;
+    kv::KEY.PATH = path;
+    kv::KEY.LISTING = listing;
+    ASSERT_TRUE(kv::KeyFile.Add()) << rt::ErrorText();
+    kv::KEY = kv::KeyRecord{};
+  }
+
+  bool SawStepLine(std::string_view text) const {
+    for (const std::string& line : terminal_->step_lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Whether some wait for a key happened with text on the screen.
+  bool SawOnScreen(std::string_view text) const {
+    for (const std::string& screen : terminal_->waits) {
+      if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<TempDrives> drives_;
+  std::unique_ptr<rt::ui::VirtualSession> session_;
+  RecordingTerminal* terminal_ = nullptr;
+};
+
+}  // namespace kvtest

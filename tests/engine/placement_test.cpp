@@ -1,0 +1,149 @@
+// The placement step on one file: long lines, unsafe characters, TIC destinations, shared listings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/directory_load.h"
+#include "engine/listing_writer.h"
+#include "engine/placement.h"
+#include "runtime/ui/session.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace kvtest {
+namespace {
+
+class PlacementTest : public EngineTest {
+ protected:
+  // ALPHA.ZIP as the current WorkQueue entry, with the processing directory current.
+  void SetUp() override {
+    EngineTest::SetUp();
+    MakeFile("UP/ALPHA.ZIP", 4321, {1995, 1, 5, 13, 7});
+    ASSERT_TRUE(rt::Dos().SetPath("C:\\UP"));
+    kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
+    ASSERT_TRUE(kv::WorkQueue.Get(1));
+    kv::CurrentPass = 3;
+    kv::CON.MOVE = "D";
+  }
+
+  static void Describe(const std::vector<std::string>& lines) {
+    kv::DescriptionLineQueue.Free();
+    for (const std::string& line : lines) {
+      kv::DescriptionLineQueue.buffer.DescriptionLine = line;
+      kv::DescriptionLineQueue.Add();
+    }
+  }
+
+  std::string Listing() const { return Read("FILES/FILES.BBS"); }
+  static std::string EntryStart() { return "ALPHA.ZIP        4321   1-05-95  "; }
+
+  // Holds the listing deny-write from another process until the returned pipe is closed or
+  // hold_ms have passed; returns once the other process holds it.
+  pid_t HoldListingElsewhere(int hold_ms) {
+    drives_->WriteFile('C', "FILES/FILES.BBS", "");
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      rt::TextFile holder;
+      const bool held = holder.Open("C:\\FILES\\FILES.BBS", rt::open_mode::kReadWriteDenyWrite);
+      const char byte = held ? 'h' : 'f';
+      (void)!::write(ready[1], &byte, 1);
+      ::usleep(static_cast<useconds_t>(hold_ms) * 1000);
+      holder.Close();
+      ::_exit(0);
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'h');
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return child;
+  }
+};
+
+TEST_F(PlacementTest, LongLineIsCutAt255Characters) {
+  kv::CON.FORMAT = "L";
+  Describe(std::vector<std::string>(7, std::string(45, 'w')));
+  kv::AddFileWithDescription();
+  const std::string listing = Listing();
+  ASSERT_GE(listing.size(), 2u);
+  const std::string desc = listing.substr(33, listing.size() - 35);
+  EXPECT_EQ(desc.size(), 255u);
+  EXPECT_EQ(listing.substr(listing.size() - 2), "\r\n");
+}
+
+TEST_F(PlacementTest, LineBreakingCharactersInADescriptionBecomeBlanks) {
+  for (const char* format : {"P", "L"}) {
+    SCOPED_TRACE(format);
+    drives_->WriteFile('C', "FILES/FILES.BBS", "");
+    ASSERT_TRUE(kv::WorkQueue.Get(1));
+    kv::CON.FORMAT = format;
+    Describe({std::string("one\rtwo\nthree") + '\0' + "four\x1a" + "five"});
+    kv::AddFileWithDescription();
+    EXPECT_EQ(Listing(), EntryStart() + "one two three four five\r\n");
+    kv::WorkQueue.Free();
+    kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
+  }
+}
+
+TEST_F(PlacementTest, EmptyDescriptionGivesABlankEntryLine) {
+  Describe({});
+  kv::AddFileWithDescription();
+  EXPECT_EQ(Listing(), "ALPHA.ZIP        4321   1-05-95\r\n");
+  EXPECT_EQ(kv::WorkQueue.Count(), 0u);
+}
+
+TEST_F(PlacementTest, TicAreaGivesPathAndListingAndBuffersAreBlankAfterwards) {
+  drives_->MakeDir('C', "AREA");
+  kv::CON.MOVE = "B";
+  kv::CON.BASEDON = "T";
+  kv::TIC.AREA = "UTILS";
+  kv::TIC.PATH = "C:\\AREA";
+  kv::TIC.LISTING = "C:\\AREA\\AREA.BBS";
+  Describe({"A tool"});
+  kv::AddFileWithDescription();
+  EXPECT_EQ(Read("AREA/AREA.BBS"), EntryStart() + "A tool\r\n");
+  EXPECT_TRUE(Exists("AREA/ALPHA.ZIP"));
+  EXPECT_TRUE(kv::TIC.AREA.blank());
+  EXPECT_TRUE(kv::TIC.PATH.blank());
+}
+
+TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFive) {
+  MakeFile("UP/PIC.GIF", 13, {}, std::string("GIF89a\x80\x02\xe0\x01\xf7\x00\x00", 13));
+  kv::WorkQueue.Free();
+  kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
+  ASSERT_TRUE(kv::WorkQueue.Get(2));
+  kv::CON.ADDIMAGEINFO = 1;
+  kv::CON.FORMAT = "L";
+  Describe({"A picture"});
+  kv::AddFileWithDescription();
+  EXPECT_EQ(Listing(), "PIC.GIF            13   2-03-01  A picture Image Info: GIF89a 640x480x 256 (0)\r\n");
+}
+
+TEST_F(PlacementTest, ListingHeldByAnotherProcessMakesTheEntryWaitUntilReleased) {
+  const pid_t child = HoldListingElsewhere(700);
+  Describe({"Waited for"});
+  kv::AddFileWithDescription();  // a stop box would fail the test: the key script is empty
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(Listing(), EntryStart() + "Waited for\r\n");
+  EXPECT_EQ(kv::WorkQueue.Count(), 0u);
+}
+
+TEST_F(PlacementTest, UnattendedRunGivesUpOnAHeldListingAfterItsLimit) {
+  rt::ui::StartUnattended();
+  const pid_t child = HoldListingElsewhere(5000);
+  kv::ListingFileName = "C:\\FILES\\FILES.BBS";
+  EXPECT_FALSE(kv::OpenListing(std::chrono::milliseconds(300)));
+  EXPECT_EQ(rt::ErrorCode(), rt::err::kAccessDenied);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+}  // namespace
+}  // namespace kvtest

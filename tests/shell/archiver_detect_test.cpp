@@ -1,0 +1,89 @@
+// The archiver search over PATH: order of the directories, first find wins, configured commands kept.
+#include "shell/archiver_detect.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/dos_view.h"
+
+#include "shell/globals.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+struct Commands {
+  std::string zip_add, zip_extract, arj_extract, arj_add, lha_extract, lha_add;
+};
+
+struct DetectCase {
+  std::string name;
+  std::string path;                 // the PATH setting
+  std::vector<std::string> programs;  // host executables to create ("C:/DOS/arj")
+  Commands configured;              // the CON fields before the search
+  Commands expected;                // the working commands after it
+};
+
+class DetectArchivers : public kvtest::ShellTest {};
+
+TEST_F(DetectArchivers, SearchesPathInOrder) {
+  const std::string long_command = "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\THAT\\GOES\\ON\\AND\\ON\\PKZIP.EXE -ex -rp";
+  const DetectCase cases[] = {
+      {"nothing found: ARJ and LHA fall back, ZIP stays blank", "C:\\DOS", {}, {},
+       {"", "", "ARJ E ", "ARJ A ", "LHA E ", "LHA A "}},
+      {"an empty entry probes the root of the current drive", "C:\\DOS;;D:\\UTIL",
+       {"C:/pkzip", "D:/UTIL/PKUNZIP", "D:/UTIL/pkzip", "D:/UTIL/lha"}, {},
+       {"\\PKZIP.EXE", "D:\\UTIL\\PKUNZIP.EXE", "ARJ E ", "ARJ A ", "D:\\UTIL\\LHA.EXE E ", "D:\\UTIL\\LHA.EXE A "}},
+      {"the first ARJ.EXE on the PATH wins", "C:\\DOS;D:\\UTIL", {"D:/UTIL/arj", "C:/DOS/ARJ"}, {},
+       {"", "", "C:\\DOS\\ARJ.EXE E ", "C:\\DOS\\ARJ.EXE A ", "LHA E ", "LHA A "}},
+      {"a configured extract command keeps its add command", "C:\\DOS", {"C:/DOS/arj"},
+       {"", "", "D:\\ARC\\ARJ.EXE X -y", "D:\\ARC\\ARJ.EXE U", "", ""},
+       {"", "", "D:\\ARC\\ARJ.EXE X -y", "D:\\ARC\\ARJ.EXE U", "LHA E ", "LHA A "}},
+      {"a bare \" E\" counts as blank and the add command is replaced", "C:\\DOS", {"C:/DOS/arj", "C:/DOS/lha"},
+       {"", "", " E", "OLD A", " E   ", "OLD A"},
+       {"", "", "C:\\DOS\\ARJ.EXE E ", "C:\\DOS\\ARJ.EXE A ", "C:\\DOS\\LHA.EXE E ", "C:\\DOS\\LHA.EXE A "}},
+      {"configured ZIP commands are not searched for", "C:\\DOS", {"C:/DOS/pkzip", "C:/DOS/pkunzip"},
+       {"ZIP -r", "UNZIP -o", "", "", "", ""}, {"ZIP -r", "UNZIP -o", "ARJ E ", "ARJ A ", "LHA E ", "LHA A "}},
+      {"a command over 64 characters is cut", "", {}, {long_command, "", "", "", "", ""},
+       {long_command.substr(0, 64), "", "ARJ E ", "ARJ A ", "LHA E ", "LHA A "}},
+      {"a directory that is no program's is passed over", "C:\\NONE;C:\\DOS", {"C:/DOS/PKZIP"}, {},
+       {"C:\\DOS\\PKZIP.EXE", "", "ARJ E ", "ARJ A ", "LHA E ", "LHA A "}},
+  };
+  for (const DetectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const std::string& program : c.programs) MakeFile(program, "program", true);
+    kvtest::UseSettings({}, {{"PATH", c.path}});
+    kv::CON.PKZIP = c.configured.zip_add;
+    kv::CON.PKUNZIP = c.configured.zip_extract;
+    kv::CON.ARJ_E = c.configured.arj_extract;
+    kv::CON.ARJ_A = c.configured.arj_add;
+    kv::CON.LHA_E = c.configured.lha_extract;
+    kv::CON.LHA_A = c.configured.lha_add;
+
+    kv::DetectArchiversOnPath();
+
+    const std::pair<const rt::FString<64>*, const rt::FString<132>*> results[] = {
+        {&kv::ZipAddCommand, &kv::CON.PKZIP},     {&kv::ZipExtractCommand, &kv::CON.PKUNZIP},
+        {&kv::ArjExtractCommand, &kv::CON.ARJ_E}, {&kv::ArjAddCommand, &kv::CON.ARJ_A},
+        {&kv::LhaExtractCommand, &kv::CON.LHA_E}, {&kv::LhaAddCommand, &kv::CON.LHA_A},
+    };
+    const std::string expected[] = {c.expected.zip_add,     c.expected.zip_extract, c.expected.arj_extract,
+                                    c.expected.arj_add,     c.expected.lha_extract, c.expected.lha_add};
+    for (size_t i = 0; i < std::size(results); ++i) {
+      SCOPED_TRACE("command " + std::to_string(i + 1));
+      EXPECT_EQ(std::string(results[i].first->view()), rt::FString<64>(expected[i]).view());
+      // The record buffer gets the working command back, padded to its 132 characters.
+      EXPECT_EQ(std::string(results[i].second->view()), rt::FString<132>(expected[i].substr(0, 64)).view());
+    }
+  }
+}
+
+TEST_F(DetectArchivers, HostFormPathFindsDebianArchivers) {
+  MakeFile("C:/usr/bin/arj", "program", true);
+  // The host's own PATH form, with directories below drive C:'s host directory.
+  kvtest::UseSettings({}, {{"PATH", Host("C:/usr/local/bin") + ":" + Host("C:/usr/bin")}});
+  kv::DetectArchiversOnPath();
+  EXPECT_EQ(kv::ArjExtractCommand.str(), "C:\\USR\\BIN\\ARJ.EXE E");
+}
+
+}  // namespace

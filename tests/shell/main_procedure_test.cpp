@@ -1,0 +1,138 @@
+// The main procedure on the virtual screen: first start, later starts, the main window, the menu, "/BATCH".
+#include "shell/main_procedure.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "runtime/ui/keys.h"
+#include "runtime/ui/session.h"
+#include "runtime/ui/virtual_terminal.h"
+#include "shell/globals.h"
+#include "tests/shell/screen_helper.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace ui = rt::ui;
+
+class MainProcedure : public kvtest::ShellTest {
+ protected:
+  // A configuration as a previous start has stored it.
+  void StoreConfiguration() {
+    kv::ConfigFilePath = "C:\\KV_Conf";
+    ASSERT_TRUE(kv::ConFile.Create());
+    ASSERT_TRUE(kv::ConFile.Open());
+    kv::CON = kv::ConRecord{};
+    kv::CON.PROCESSDIR = "C:\\UPLOAD";
+    kv::CON.DEFAULTLISTING = "C:\\UPLOAD\\FILES.BBS";
+    kv::CON.MAXLINES = 9;
+    ASSERT_TRUE(kv::ConFile.Add());
+    kv::ClearGlobals();
+    drives_->MakeDir('C', "UPLOAD");
+  }
+  kv::ConRecord StoredConfiguration() {
+    kv::ConFile.Close();
+    EXPECT_TRUE(kv::ConFile.Open());
+    EXPECT_TRUE(kv::ConFile.GetByRecord(1));
+    kv::ConFile.Close();
+    return kv::CON;
+  }
+
+  ui::VirtualSession session_;
+};
+
+TEST_F(MainProcedure, FirstStartCreatesTheFilesWithTheDefaultRecord) {
+  MakeFile("C:/DOS/arj", "program", true);
+  kvtest::UseSettings({}, {{"PATH", "C:\\DOS"}});
+  session_->Keys({ui::kEnter, ui::kCtrlX});  // the Setup - General stand-in, then Exit
+
+  kv::ProgramMain();
+
+  EXPECT_EQ(session_->Pending(), 0u);
+  for (const char* file : {"C:/KV_Conf.DAT", "C:/KV_TIC.DAT", "C:/KV_Key.DAT"}) EXPECT_TRUE(HostExists(file)) << file;
+  EXPECT_FALSE(kv::ConFile.IsOpen());  // closed after the menu
+  EXPECT_FALSE(kv::TicFile.IsOpen());
+  EXPECT_FALSE(kv::KeyFile.IsOpen());
+
+  const kv::ConRecord con = StoredConfiguration();
+  kv::ConRecord expected{};
+  expected.CHECKTIC = expected.CHECKDIZ = expected.CHECKTEXT = expected.CHECKDOC = 1;
+  expected.MAXLINES = 9;
+  expected.MOVE = "B";
+  expected.REMOVETIC = expected.CHECKDIZINTIC = 1;
+  expected.ADDIMAGEINFO = expected.USEGIFNOTFOUND = 1;
+  expected.ARJ_E = "C:\\DOS\\ARJ.EXE E ";
+  expected.ARJ_A = "C:\\DOS\\ARJ.EXE A ";
+  expected.LHA_E = "LHA E ";
+  expected.LHA_A = "LHA A ";
+  EXPECT_EQ(0, std::memcmp(&con, &expected, sizeof con));
+}
+
+TEST_F(MainProcedure, FirstStartShowsTheSetupStandIn) {
+  const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
+  EXPECT_TRUE(screen.Shows("Setup - General")) << screen.text;
+  EXPECT_TRUE(screen.Shows("is not available yet.")) << screen.text;
+}
+
+TEST_F(MainProcedure, LaterStartShowsTheMainWindowAndMenu) {
+  StoreConfiguration();
+  const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
+  EXPECT_EQ(screen.Row(1).substr(34, 12), "Kestrova 3.0") << screen.text;
+  for (const char* menu : {"Files", "Setup", "Process", "About"}) {
+    EXPECT_NE(screen.Row(2).find(menu), std::string::npos) << menu << "\n" << screen.text;
+  }
+  EXPECT_TRUE(screen.Shows("╚═╝  ╚═╝╚══════╝╚══════╝")) << screen.text;  // the block letters
+  EXPECT_EQ(screen.Row(25).substr(72, 7), "F1 Help") << screen.text;
+  EXPECT_FALSE(screen.Shows("is not available yet.")) << screen.text;
+}
+
+TEST_F(MainProcedure, MenuReopensOnTheItemChosenLast) {
+  StoreConfiguration();
+  // Setup > General twice: the second Enter finds the bar open on General again.
+  session_->Keys({ui::AltKey('S'), ui::kEnter, ui::kEnter, ui::kEnter});
+  const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
+  EXPECT_TRUE(screen.Shows("Setup - General")) << screen.text;
+  EXPECT_TRUE(screen.Shows("is not available yet.")) << screen.text;
+}
+
+TEST_F(MainProcedure, EscOnTheBarForgetsTheLastItem) {
+  StoreConfiguration();
+  // Setup > TIC Areas, then Esc on the bar: Enter then opens no menu item.
+  session_->Keys({ui::AltKey('S'), ui::kDown, ui::kDown, ui::kEnter, ui::kEnter, ui::kEsc, ui::kEsc});
+  const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
+  EXPECT_FALSE(screen.Shows("TIC Areas")) << screen.text;
+  EXPECT_FALSE(screen.Shows("is not available yet.")) << screen.text;
+}
+
+TEST_F(MainProcedure, ExitEndsTheMenuAndBlanksTheScreen) {
+  StoreConfiguration();
+  session_->Keys({ui::AltKey('F'), ui::kEnter});
+  kv::ProgramMain();
+  EXPECT_EQ(session_->Pending(), 0u);
+  ui::Refresh();
+  EXPECT_EQ(session_->Text(), std::string(25, '\n'));
+}
+
+TEST_F(MainProcedure, BatchRunWritesTheTwoConsoleLines) {
+  StoreConfiguration();
+  kvtest::UseSettings({"/BATCH"});
+  testing::internal::CaptureStdout();
+  kv::ProgramMain();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::regex lines("Kestrova begin:[ 12][0-9]:[0-5][0-9]\r\nKestrova end:[ 12][0-9]:[0-5][0-9]\r\n");
+  EXPECT_TRUE(std::regex_match(out, lines)) << out;
+  EXPECT_EQ(session_->Pending(), 0u);
+}
+
+TEST_F(MainProcedure, BatchFirstStartShowsSetupFirst) {
+  kvtest::UseSettings({"/BATCH"});
+  session_->Key(ui::kEnter);
+  testing::internal::CaptureStdout();
+  kv::ProgramMain();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Kestrova begin:"), 0u) << out;
+  EXPECT_TRUE(HostExists("C:/KV_Conf.DAT"));
+}
+
+}  // namespace

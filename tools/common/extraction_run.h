@@ -1,0 +1,42 @@
+// One extraction over an archive's entries: selection, safe writing by base name, counting, exit code.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tools/common/entry_selector.h"
+#include "tools/common/safe_output.h"
+
+namespace tool {
+
+struct ArchiveEntry {
+  std::string stored_name;  // as the archive holds it, directories included
+  bool regular_file = true; // directories, links and devices are never extracted
+  time_t modified = 0;
+};
+
+class ExtractionRun {
+ public:
+  // Copies one entry's data into the output; false when the archive could not be read.
+  using CopyData = std::function<bool(SafeOutput& out)>;
+
+  ExtractionRun(const EntrySelector& selector, bool overwrite) : selector_(selector), overwrite_(overwrite) {}
+
+  // Extracts the entry into the current directory under its DOS base name when it is selected.
+  void Offer(const ArchiveEntry& entry, const CopyData& copy);
+  // The archive itself turned out damaged after some entries.
+  void NoteDamage(std::string_view message);
+  // 0 when something was extracted and nothing failed; else the code of the worst trouble.
+  int ExitCode() const;
+
+ private:
+  const EntrySelector& selector_;
+  bool overwrite_;
+  int extracted_ = 0;
+  bool damaged_ = false;
+  bool write_failed_ = false;
+};
+
+}  // namespace tool

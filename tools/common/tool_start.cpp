@@ -1,0 +1,34 @@
+// Start-up shared by the stand-in archivers: settings, the DOS view, messages.
+#include "tools/common/tool_start.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "runtime/dos_view.h"
+#include "runtime/settings.h"
+
+namespace tool {
+namespace {
+std::string g_tool_name;
+}  // namespace
+
+std::vector<std::string> StartTool(std::string_view tool_name, int argc, char** argv) {
+  g_tool_name = tool_name;
+  rt::Config().Init(argc, argv);
+  rt::Dos().Init(rt::Config());
+  std::vector<std::string> arguments;
+  for (const std::string& arg : rt::Config().Arguments()) {
+    // DOS names never hold "=", so such an item is a setting (DRIVE_C=/srv), not a file.
+    if (arg.find('=') == std::string::npos) arguments.push_back(arg);
+  }
+  return arguments;
+}
+
+void Complain(std::string_view message) {
+  std::cout.flush();
+  std::cerr << g_tool_name << ": " << message << '\n';
+}
+
+void Inform(std::string_view message) { std::cout << message << '\n'; }
+
+}  // namespace tool
