@@ -6,7 +6,7 @@
 #include "engine/progress.h"
 #include "runtime/child_program.h"
 #include "runtime/settings.h"
-#include "runtime/ui/screen.h"
+#include "runtime/ui/input.h"
 #include "shell/globals.h"
 #include "shell/messages.h"
 
@@ -53,7 +53,7 @@ bool DebugSwitch() { return rt::Config().Switch("/DEBUG"); }
 
 // "Done Unarchiving " over the first columns of the debug line; the rest of the row stays.
 void ShowDoneUnarchiving() {
-  rt::ui::TheScreen().PutText(kDebugRow, 1, "Done Unarchiving ", rt::ui::kNormal);
+  rt::ui::WriteAt(kDebugRow, 1, "Done Unarchiving ");
   WaitForKey();
 }
 

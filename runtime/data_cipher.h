@@ -12,6 +12,9 @@ namespace rt {
 // The owner id both programs use: the setting KVOwner, else the built-in default.
 std::string OwnerId();
 
+// Sealed into every encrypted file when it is made: opening it proves the owner id.
+constexpr std::string_view kOwnerCheckText = "owner id check";
+
 class RecordCipher {
  public:
   static constexpr size_t kSaltSize = 16;

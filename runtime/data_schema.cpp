@@ -109,12 +109,26 @@ std::vector<std::string> SchemaStatements(const FileDecl& decl, std::string_view
 
 std::string KeyColumns(const FileDecl& decl, int key) { return Joined(Columns(decl, key, ""), ", "); }
 
-std::string AllKeyColumns(const FileDecl& decl) {
-  std::vector<std::string> columns;
+namespace {
+
+std::string EveryKeyColumn(const FileDecl& decl, std::string_view suffix) {
+  std::string text;
   for (size_t k = 0; k < decl.keys.size(); ++k) {
-    for (std::string& column : Columns(decl, static_cast<int>(k), "")) columns.push_back(std::move(column));
+    for (const std::string& column : Columns(decl, static_cast<int>(k), suffix)) text += ", " + column;
   }
-  return Joined(columns, ", ");
+  return text;
+}
+
+}  // namespace
+
+std::string AllKeyColumns(const FileDecl& decl) { return EveryKeyColumn(decl, ""); }
+
+std::string AllKeyAssignments(const FileDecl& decl) { return EveryKeyColumn(decl, " = ?"); }
+
+std::string MoreMarks(size_t count) {
+  std::string marks;
+  for (size_t i = 0; i < count; ++i) marks += ", ?";
+  return marks;
 }
 
 size_t KeyColumnCount(const FileDecl& decl) {

@@ -23,10 +23,15 @@ std::vector<std::string> SchemaStatements(const FileDecl& decl, std::string_view
 // The index names a sound file has, one per key.
 std::string IndexName(size_t key);
 
-// "k0_0, k0_1" for key 0; every key's columns for key -1 with all_keys.
+// "k0_0, k0_1" for key 0.
 std::string KeyColumns(const FileDecl& decl, int key);
+// Every key's columns, each preceded by ", ": ", k0_0, k0_1, k1_0".
 std::string AllKeyColumns(const FileDecl& decl);
+// ", k0_0 = ?, k0_1 = ?, k1_0 = ?"
+std::string AllKeyAssignments(const FileDecl& decl);
 size_t KeyColumnCount(const FileDecl& decl);
+// ", ?" count times.
+std::string MoreMarks(size_t count);
 // "ORDER BY k0_0, k0_1, recno" ascending or descending; record order for key -1.
 std::string OrderBy(const FileDecl& decl, int key, bool descending);
 // "(k0_0, k0_1, recno) >= (?, ?, ?)" ("<=" backward); "recno >= ?" for key -1.

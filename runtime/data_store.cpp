@@ -1,58 +1,12 @@
 // The SQLite database behind a keyed data file: layout check, owner check, record reads and writes.
 #include "runtime/data_store.h"
 
-#include <sqlite3.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "runtime/data_schema.h"
+#include "runtime/data_sqlite.h"
 #include "runtime/errors.h"
 
 namespace rt {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;  // stations wait this long for another's write to finish
-constexpr const char* kOwnerCheck = "owner id check";
-
-// Maps a failing SQLite result to the error state; always false.
-bool Fail(sqlite3* db, int rc) {
-  switch (rc & 0xFF) {
-    case SQLITE_CONSTRAINT:
-      SetError(err::kCreatesDuplicateKey);
-      break;
-    case SQLITE_CORRUPT:
-      SetError(err::kKeyFileMustBeRebuilt);
-      break;
-    case SQLITE_NOTADB:
-      SetError(err::kInvalidDataFile);
-      break;
-    case SQLITE_NOMEM:
-      SetError(err::kInsufficientMemory);
-      break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      SetError(err::kAccessDenied);
-      break;
-    case SQLITE_FULL:
-      SetErrorFromErrno(ENOSPC);
-      break;
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN: {
-      const int host = db ? sqlite3_system_errno(db) : 0;
-      SetErrorFromErrno(host != 0 ? host : EIO);
-      break;
-    }
-    default:
-      SetErrorText(CodeFromErrno(-1), std::string("General Failure: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-      break;
-  }
-  return false;
-}
 
 void Bind(sqlite3_stmt* statement, int index, const KeyPart& part) {
   if (const auto* number = std::get_if<int64_t>(&part)) {
@@ -67,15 +21,6 @@ int BindValue(sqlite3_stmt* statement, int first, const KeyValue& value) {
   for (const KeyPart& part : value) Bind(statement, first++, part);
   return first;
 }
-
-// Resets a statement when it goes out of scope, so no read keeps the database locked for others.
-struct Resetter {
-  sqlite3_stmt* statement;
-  ~Resetter() {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
-};
 
 }  // namespace
 
@@ -92,7 +37,7 @@ void DataStore::CloseDatabase() {
 
 bool DataStore::Execute(const std::string& sql) {
   const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-  return rc == SQLITE_OK || Fail(db_, rc);
+  return rc == SQLITE_OK || SqliteFailure(db_, rc);
 }
 
 sqlite3_stmt* DataStore::Statement(const std::string& sql) {
@@ -100,91 +45,11 @@ sqlite3_stmt* DataStore::Statement(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
   const int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
   if (rc != SQLITE_OK) {
-    Fail(db_, rc);
+    SqliteFailure(db_, rc);
     return nullptr;
   }
   statements_.emplace(sql, statement);
   return statement;
-}
-
-namespace {
-
-bool OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  const int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    Fail(*db, rc);
-    sqlite3_close_v2(*db);
-    *db = nullptr;
-    return false;
-  }
-  sqlite3_extended_result_codes(*db, 1);
-  sqlite3_busy_timeout(*db, kBusyTimeoutMs);
-  // A rollback journal, not WAL: the files may lie on a network share used by several stations.
-  const int pragma = sqlite3_exec(*db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  return pragma == SQLITE_OK || Fail(*db, pragma);
-}
-
-// Writes the tables and the layout row of a new file into the named schema of db.
-bool WriteSchema(sqlite3* db, const FileDecl& decl, std::string_view schema, const std::string& salt,
-                 const std::string& owner_check) {
-  for (const std::string& sql : SchemaStatements(decl, schema)) {
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc);
-  }
-  sqlite3_stmt* insert = nullptr;
-  const std::string sql = "INSERT INTO " + std::string(schema) + ".kv_layout VALUES (1, ?, ?, ?)";
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc);
-  const std::string layout = LayoutText(decl);
-  sqlite3_bind_text(insert, 1, layout.data(), static_cast<int>(layout.size()), SQLITE_TRANSIENT);
-  if (!salt.empty()) {
-    sqlite3_bind_blob(insert, 2, salt.data(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 3, owner_check.data(), static_cast<int>(owner_check.size()), SQLITE_TRANSIENT);
-  }
-  rc = sqlite3_step(insert);
-  sqlite3_finalize(insert);
-  return rc == SQLITE_DONE || Fail(db, rc);
-}
-
-}  // namespace
-
-bool DataStore::Create(const FileDecl& decl, const std::string& path) {
-  // Built beside the old file and renamed over it, so a failed create leaves the old file whole.
-  const std::string fresh = path + "-new";
-  ::unlink(fresh.c_str());
-  if (const int error = CreateGroupFile(fresh); error != 0) {
-    SetErrorFromErrno(error);
-    return false;
-  }
-  std::string salt;
-  std::string owner_check;
-  if (decl.encrypted) {
-    salt = RecordCipher::NewSalt();
-    RecordCipher cipher;
-    if (!cipher.Derive(OwnerId(), salt)) {
-      ::unlink(fresh.c_str());
-      SetError(err::kInsufficientMemory);
-      return false;
-    }
-    owner_check = cipher.Seal(kOwnerCheck, 0);
-  }
-  sqlite3* db = nullptr;
-  bool ok = OpenConnection(fresh, SQLITE_OPEN_READWRITE, &db) &&
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
-            WriteSchema(db, decl, "main", salt, owner_check);
-  if (ok) {
-    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    ok = rc == SQLITE_OK || Fail(db, rc);
-  }
-  sqlite3_close_v2(db);
-  // A journal left by a crash of the old file must not be played back into the new one.
-  if (ok) ::unlink((path + "-journal").c_str());
-  if (ok && ::rename(fresh.c_str(), path.c_str()) != 0) {
-    SetErrorFromErrno(errno);
-    ok = false;
-  }
-  if (!ok) ::unlink(fresh.c_str());
-  return ok;
 }
 
 bool DataStore::Open() {
@@ -198,13 +63,13 @@ bool DataStore::ReadLayout() {
   if (rc != SQLITE_OK) {
     // A database without our layout table is no data file of this layer.
     if ((rc & 0xFF) == SQLITE_ERROR) SetError(err::kInvalidDataFile);
-    else Fail(db_, rc);
+    else SqliteFailure(db_, rc);
     return false;
   }
   rc = sqlite3_step(read);
   if (rc != SQLITE_ROW) {
     sqlite3_finalize(read);
-    return rc == SQLITE_DONE ? (SetError(err::kInvalidDataFile), false) : Fail(db_, rc);
+    return rc == SQLITE_DONE ? (SetError(err::kInvalidDataFile), false) : SqliteFailure(db_, rc);
   }
   auto blob = [read](int column) {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, column));
@@ -226,7 +91,7 @@ bool DataStore::ReadLayout() {
     return false;
   }
   const auto check = cipher_->Open(owner_check, 0);
-  if (!check || *check != kOwnerCheck) {
+  if (!check || *check != kOwnerCheckText) {
     SetError(err::kInvalidOwner);
     return false;
   }
@@ -240,7 +105,7 @@ bool DataStore::KeysIntact() {
   {
     Resetter reset{indexes};
     const int rc = sqlite3_step(indexes);
-    if (rc != SQLITE_ROW) return Fail(db_, rc);
+    if (rc != SQLITE_ROW) return SqliteFailure(db_, rc);
     if (sqlite3_column_int64(indexes, 0) != static_cast<int64_t>(decl_.keys.size())) {
       SetError(err::kKeyFileMustBeRebuilt);
       return false;
@@ -248,13 +113,13 @@ bool DataStore::KeysIntact() {
   }
   sqlite3_stmt* check = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(kv_records)", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return Fail(db_, rc);
+  if (rc != SQLITE_OK) return SqliteFailure(db_, rc);
   rc = sqlite3_step(check);
   const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
   const bool ok = verdict && std::string_view(verdict) == "ok";
   const bool busy = (rc & 0xFF) == SQLITE_BUSY;
   sqlite3_finalize(check);
-  if (busy) return Fail(db_, rc);
+  if (busy) return SqliteFailure(db_, rc);
   if (!ok) SetError(err::kKeyFileMustBeRebuilt);
   return ok;
 }
@@ -270,7 +135,7 @@ bool DataStore::StepRow(sqlite3_stmt* statement, Row* row, int missing_code) {
     SetError(missing_code);
     return false;
   }
-  if (rc != SQLITE_ROW) return Fail(db_, rc);
+  if (rc != SQLITE_ROW) return SqliteFailure(db_, rc);
   const int64_t record = sqlite3_column_int64(statement, 0);
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
   std::string stored(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
@@ -327,33 +192,9 @@ bool DataStore::BindKeyColumns(sqlite3_stmt* statement, int first, const std::st
   return true;
 }
 
-namespace {
-
-std::string Marks(size_t count) {
-  std::string marks;
-  for (size_t i = 0; i < count; ++i) marks += ", ?";
-  return marks;
-}
-
-std::string Assignments(const std::string& columns) {
-  // "k0_0, k0_1" -> ", k0_0 = ?, k0_1 = ?"
-  std::string text;
-  size_t start = 0;
-  while (start < columns.size()) {
-    size_t end = columns.find(", ", start);
-    if (end == std::string::npos) end = columns.size();
-    text += ", " + columns.substr(start, end - start) + " = ?";
-    start = end + 2;
-  }
-  return text;
-}
-
-}  // namespace
-
 bool DataStore::Insert(const std::string& image, int64_t* record) {
-  const std::string columns = AllKeyColumns(decl_);
-  sqlite3_stmt* insert = Statement("INSERT INTO kv_records(image" + (columns.empty() ? "" : ", " + columns) +
-                                   ") VALUES (?" + Marks(KeyColumnCount(decl_)) + ")");
+  sqlite3_stmt* insert = Statement("INSERT INTO kv_records(image" + AllKeyColumns(decl_) + ") VALUES (?" +
+                                   MoreMarks(KeyColumnCount(decl_)) + ")");
   if (!insert) return false;
   // An encrypted image is bound to its record number, known only once the row exists.
   const bool sealed = cipher_ != nullptr;
@@ -366,7 +207,7 @@ bool DataStore::Insert(const std::string& image, int64_t* record) {
     BindKeyColumns(insert, 2, image);
     const int rc = sqlite3_step(insert);
     if (rc != SQLITE_DONE) {
-      Fail(db_, rc);
+      SqliteFailure(db_, rc);
       if (sealed) Execute("ROLLBACK");
       return false;
     }
@@ -384,7 +225,7 @@ bool DataStore::Insert(const std::string& image, int64_t* record) {
 
 bool DataStore::Update(int64_t record, const std::string& image) {
   sqlite3_stmt* update =
-      Statement("UPDATE kv_records SET image = ?" + Assignments(AllKeyColumns(decl_)) + " WHERE recno = ?");
+      Statement("UPDATE kv_records SET image = ?" + AllKeyAssignments(decl_) + " WHERE recno = ?");
   if (!update) return false;
   Resetter reset{update};
   const std::string stored = StoredImage(image, record);
@@ -392,7 +233,7 @@ bool DataStore::Update(int64_t record, const std::string& image) {
   BindKeyColumns(update, 2, image);
   sqlite3_bind_int64(update, static_cast<int>(2 + KeyColumnCount(decl_)), record);
   const int rc = sqlite3_step(update);
-  if (rc != SQLITE_DONE) return Fail(db_, rc);
+  if (rc != SQLITE_DONE) return SqliteFailure(db_, rc);
   if (sqlite3_changes(db_) == 0) {
     SetError(err::kRecordNotFound);
     return false;
@@ -407,7 +248,7 @@ bool DataStore::Remove(int64_t record) {
   Resetter reset{remove};
   sqlite3_bind_int64(remove, 1, record);
   const int rc = sqlite3_step(remove);
-  if (rc != SQLITE_DONE) return Fail(db_, rc);
+  if (rc != SQLITE_DONE) return SqliteFailure(db_, rc);
   if (sqlite3_changes(db_) == 0) {
     SetError(err::kRecordNotFound);
     return false;
@@ -421,7 +262,7 @@ bool DataStore::Count(uint32_t* records) {
   if (!count) return false;
   Resetter reset{count};
   const int rc = sqlite3_step(count);
-  if (rc != SQLITE_ROW) return Fail(db_, rc);
+  if (rc != SQLITE_ROW) return SqliteFailure(db_, rc);
   *records = static_cast<uint32_t>(sqlite3_column_int64(count, 0));
   ClearError();
   return true;
@@ -435,7 +276,7 @@ bool DataStore::KeyTaken(int key, const KeyValue& value, int64_t except, bool* t
   const int next = BindValue(find, 1, value);
   sqlite3_bind_int64(find, next, except);
   const int rc = sqlite3_step(find);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(db_, rc);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return SqliteFailure(db_, rc);
   *taken = rc == SQLITE_ROW;
   ClearError();
   return true;
@@ -449,81 +290,6 @@ Place DataStore::PlaceOf(int key, const Row& row) const {
                              reinterpret_cast<const unsigned char*>(row.image.data()));
   }
   return place;
-}
-
-bool DataStore::Rebuild() {
-  const std::string fresh = path_ + "-rebuilt";
-  ::unlink(fresh.c_str());
-  ::unlink((fresh + "-journal").c_str());
-  if (const int error = CreateGroupFile(fresh); error != 0) {
-    SetErrorFromErrno(error);
-    return false;
-  }
-  sqlite3_stmt* attach = Statement("ATTACH DATABASE ? AS rebuilt");
-  bool ok = attach != nullptr;
-  if (ok) {
-    Resetter reset{attach};
-    sqlite3_bind_text(attach, 1, fresh.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(attach);
-    ok = rc == SQLITE_DONE || Fail(db_, rc);
-  }
-  bool attached = ok;
-  ok = ok && Execute("BEGIN");
-  // The schema and layout row are written anew, the images copied and every key column taken from them.
-  if (ok) {
-    for (const std::string& sql : SchemaStatements(decl_, "rebuilt")) ok = ok && Execute(sql);
-  }
-  ok = ok && Execute("INSERT INTO rebuilt.kv_layout SELECT * FROM main.kv_layout");
-  if (ok) {
-    const std::string columns = AllKeyColumns(decl_);
-    sqlite3_stmt* copy = nullptr;
-    sqlite3_stmt* scan = nullptr;
-    const std::string insert = "INSERT INTO rebuilt.kv_records(recno, image" + (columns.empty() ? "" : ", " + columns) +
-                               ") VALUES (?, ?" + Marks(KeyColumnCount(decl_)) + ")";
-    int rc = sqlite3_prepare_v2(db_, insert.c_str(), -1, &copy, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "SELECT recno, image FROM main.kv_records", -1, &scan, nullptr);
-    ok = rc == SQLITE_OK || Fail(db_, rc);
-    while (ok && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
-      const int64_t record = sqlite3_column_int64(scan, 0);
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(scan, 1));
-      std::string stored(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(scan, 1)));
-      sqlite3_bind_int64(copy, 1, record);
-      sqlite3_bind_blob(copy, 2, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
-      // Encrypted files have no keys, so only plain images are read for key columns.
-      if (!cipher_ && stored.size() == decl_.record_size) BindKeyColumns(copy, 3, stored);
-      rc = sqlite3_step(copy);
-      ok = rc == SQLITE_DONE || Fail(db_, rc);
-      sqlite3_reset(copy);
-      sqlite3_clear_bindings(copy);
-    }
-    if (ok && rc != SQLITE_DONE) ok = Fail(db_, rc);
-    sqlite3_finalize(copy);
-    sqlite3_finalize(scan);
-  }
-  if (ok && !decl_.reuse_deleted) {
-    ok = Execute("INSERT OR REPLACE INTO rebuilt.sqlite_sequence SELECT * FROM main.sqlite_sequence");
-  }
-  ok = ok && Execute("COMMIT");
-  if (!ok) {
-    const ErrorState saved = Error();
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    SetErrorText(saved.code, saved.text);
-  }
-  if (attached) sqlite3_exec(db_, "DETACH DATABASE rebuilt", nullptr, nullptr, nullptr);
-  CloseDatabase();
-  if (ok) {
-    ::unlink((path_ + "-journal").c_str());
-    if (::rename(fresh.c_str(), path_.c_str()) != 0) {
-      SetErrorFromErrno(errno);
-      ok = false;
-    }
-  }
-  if (!ok) ::unlink(fresh.c_str());
-  // The file stays open either way: the rebuilt one, or the old one after a failure.
-  if (!OpenConnection(path_, SQLITE_OPEN_READWRITE, &db_) || !ReadLayout()) return false;
-  if (ok) keys_damaged = false;
-  if (ok) ClearError();
-  return ok;
 }
 
 }  // namespace rt

@@ -1,5 +1,4 @@
 // Find first / find next: the DOS directory search over a host directory.
-#include <algorithm>
 #include <dirent.h>
 #include <map>
 #include <sys/stat.h>

@@ -2,13 +2,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/host_files.h"
-#include "runtime/strings.h"
 
 namespace rt {
 namespace {

@@ -186,6 +186,7 @@ TEST_F(DosViewTest, SearchShowsOnlyNamesDosCanShow) {
                            "semi;.txt", "trailing.", "ninechars.txt", "caf\xc3\xa9.txt", ".profile"}) {
     drives_.WriteFile('C', name, "x");
   }
+  ASSERT_EQ(::mkfifo(drives_.Host('C', "fifo").c_str(), 0644), 0);  // neither file nor directory
   EXPECT_EQ(Search("C:\\*.*"), (std::vector<std::string>{"CAF\xc3\xa9.TXT", "OK.TXT", "README"}));
   // A leading "." makes a hidden entry, returned only when hidden entries are asked for.
   EXPECT_EQ(Search("C:\\*.*", rt::attr::kHidden), (std::vector<std::string>{".PROFILE", "CAF\xc3\xa9.TXT", "OK.TXT", "README"}));

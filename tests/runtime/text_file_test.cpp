@@ -201,6 +201,21 @@ TEST_F(TextFileTest, FileTheHostWillNotLetUsWriteOpensForReading) {
   EXPECT_EQ(drives_.ReadFile('C', "upload/desc.txt"), "read me\r\n");
 }
 
+TEST_F(TextFileTest, SomethingOtherThanAFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(drives_.Host('C', "pipe.txt").c_str(), 0644), 0);
+  drives_.MakeDir('C', "dir.txt");
+  for (const char* name : {"C:\\PIPE.TXT", "C:\\DIR.TXT"}) {
+    for (int mode : {rt::open_mode::kReadOnlyDenyNone, rt::open_mode::kReadWriteDenyWrite}) {
+      SCOPED_TRACE(testing::Message() << name << " mode " << mode);
+      rt::TextFile file;
+      EXPECT_FALSE(file.Open(name, mode));
+      EXPECT_EQ(rt::ErrorCode(), rt::err::kAccessDenied);
+    }
+  }
+  EXPECT_FALSE(rt::TextFile::Copy("C:\\PIPE.TXT", "D:\\PIPE.TXT"));
+  EXPECT_FALSE(drives_.HostExists('D', "PIPE.TXT"));
+}
+
 TEST_F(TextFileTest, RemoveRenameAndCopyGoThroughTheDosView) {
   drives_.WriteFile('C', "a.tic", "Area X\r\n");
   drives_.WriteFile('C', "b.tic", "Area Y\r\n");

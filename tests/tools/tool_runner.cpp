@@ -64,7 +64,7 @@ std::string ToolsDirectory() { return std::string(KV_BINARY_DIR) + "/tools"; }
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                      std::string_view input) {
   FILE* in = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
+  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
   std::fflush(in);
   std::rewind(in);
   int out[2];

@@ -1,0 +1,81 @@
+// Benchmark: a "/BATCH" run with not-found marking over N files against a default listing of 10 x N lines.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "engine/processing_run.h"
+#include "runtime/ui/session.h"
+#include "shell/globals.h"
+#include "tests/shell/settings_helper.h"
+#include "tests/support/temp_drives.h"
+
+namespace {
+
+std::string Numbered(const char* prefix, size_t n, const char* ext) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%05zu.%s", prefix, n, ext);
+  return name;
+}
+
+void OpenDataFiles() {
+  kv::ConfigFilePath = "C:\\DATA\\KV_Conf";
+  kv::KeywordFilePath = "C:\\DATA\\KV_Key";
+  for (rt::DataFile* file : {&kv::ConFile, &kv::KeyFile}) {
+    file->Create();
+    file->Open();
+  }
+  // Rules that never match, so every placement walks the whole keyword table.
+  for (int order = 1; order <= 5; ++order) {
+    kv::KEY = kv::KeyRecord{};
+    kv::KEY.ORDER = order;
+    kv::KEY.PHRASE = "NOMATCH" + std::to_string(order);
+    kv::KEY.PATH = "C:\\ELSEWHERE";
+    kv::KEY.LISTING = "C:\\ELSEWHERE\\FILES.BBS";
+    kv::KeyFile.Add();
+  }
+}
+
+// Seconds for one run over n new files; the listing names 10 x n other files.
+double TimedRun(size_t n) {
+  kvtest::TempDrives drives("C");
+  kv::ClearGlobals();
+  kvtest::UseSettings({"/BATCH"});
+  drives.MakeDir('C', "DATA");
+  drives.MakeDir('C', "FILES");
+  for (size_t i = 0; i < n; ++i) drives.WriteFile('C', "UP/" + Numbered("NEW", i, "ZIP"), "data");
+  std::string listing;
+  for (size_t i = 0; i < 10 * n; ++i) {
+    listing += Numbered("OLD", i, "ZIP") + "           4   1-05-95  An earlier upload\r\n";
+  }
+  drives.WriteFile('C', "FILES/FILES.BBS", listing);
+  OpenDataFiles();
+  kv::CON.PROCESSDIR = "C:\\UP";
+  kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
+  kv::CON.DEFAULTPATH = "C:\\FILES";
+  kv::CON.BASEDON = "D";
+  kv::CON.FORMAT = "P";
+  kv::CON.MOVE = "B";
+  kv::CON.MAXLINES = 10;
+  kv::CON.INCLNOTFOUND = 1;
+
+  const auto start = std::chrono::steady_clock::now();
+  kv::RunProcessing();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  kv::ClearGlobals();
+  return took.count();
+}
+
+}  // namespace
+
+int main() {
+  rt::ui::StartUnattended();
+  const size_t small = 1000, large = 10000;
+  const double t_small = TimedRun(small);
+  const double t_large = TimedRun(large);
+  std::printf("processing run, /BATCH, not-found marking, listing of 10 x N lines\n");
+  std::printf("N = %5zu: %8.3f s  %7.3f ms per file\n", small, t_small, 1000.0 * t_small / small);
+  std::printf("N = %5zu: %8.3f s  %7.3f ms per file\n", large, t_large, 1000.0 * t_large / large);
+  std::printf("ratio of the two times (10 x the work): %.2f (near-linear below 15)\n", t_large / t_small);
+  rt::ui::EndSession();
+  return 0;
+}

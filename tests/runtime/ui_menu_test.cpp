@@ -1,0 +1,107 @@
+// The pulldown menu on the virtual terminal: numbering, preselection, submenu, hot letters, shortcuts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/ui/ui.h"
+#include "runtime/ui/virtual_terminal.h"
+
+namespace ui = rt::ui;
+
+namespace {
+
+ui::MenuSpec MainMenu() {
+  return {.row = 2, .help_id = "INTRODUCTION",
+          .menus = {
+              ui::Menu("Files", {ui::Item("E&xit", "Exit Kestrova", ui::kCtrlX)}),
+              ui::Menu("Setup", {ui::Item("General"),
+                                 ui::Submenu("Keywords and Phrases",
+                                             {ui::Item("By Phrase"), ui::Item("By &Order"), ui::Item("By &Path")}),
+                                 ui::Item("TIC Areas"), ui::Separator(), ui::Item("&Import from TIC.CFG"),
+                                 ui::Item("Check Directories")}),
+              ui::Menu("Process", {ui::Item("Normal"), ui::Item("Custom")}),
+              ui::Menu("About", {}),
+          }};
+}
+
+TEST(UiMenu, ItemsAreNumberedInDeclarationOrder) {
+  ui::VirtualSession session;
+  ui::Pulldown menu(MainMenu());
+  EXPECT_EQ(menu.ItemNumber("E&xit"), -1);
+  EXPECT_EQ(menu.ItemNumber("General"), -2);
+  EXPECT_EQ(menu.ItemNumber("By Phrase"), -3);
+  EXPECT_EQ(menu.ItemNumber("By Path"), -5);
+  EXPECT_EQ(menu.ItemNumber("TIC Areas"), -6);
+  EXPECT_EQ(menu.ItemNumber("Import from TIC.CFG"), -7);
+  EXPECT_EQ(menu.ItemNumber("Custom"), -10);
+  EXPECT_EQ(menu.ItemNumber("About"), -11);
+  EXPECT_EQ(menu.ItemNumber("Keywords and Phrases"), 0);
+}
+
+struct ChoiceCase {
+  const char* name;
+  int preselect;
+  std::vector<int> keys;
+  int chosen;
+};
+
+TEST(UiMenu, OperatorChoices) {
+  const std::vector<ChoiceCase> cases = {
+      {"Esc on the bar chooses nothing", 0, {ui::kEsc}, 0},
+      {"Enter opens a menu and chooses its first item", 0, {ui::kEnter, ui::kEnter}, -1},
+      {"shortcut from the bar", 0, {ui::kCtrlX}, -1},
+      {"shortcut with another menu open", -9, {ui::kCtrlX}, -1},
+      {"hot letter of a menu, then of an item", 0, {'s', 't'}, -6},
+      {"explicit hot letter of an item", 0, {'s', 'i'}, -7},
+      {"Alt+letter opens a menu from anywhere", -9, {ui::AltKey('S'), ui::kDown, ui::kDown, ui::kEnter}, -6},
+      {"submenu by arrows", 0, {'s', ui::kDown, ui::kRight, ui::kDown, ui::kEnter}, -4},
+      {"submenu hot letter", 0, {'s', 'k', 'p'}, -5},
+      {"separator is skipped", -6, {ui::kDown, ui::kEnter}, -7},
+      {"a menu without items is chosen from the bar", 0, {ui::kLeft, ui::kEnter}, -11},
+      {"hot letter of a menu without items", 0, {'a'}, -11},
+      {"preselection opens on the item", -10, {ui::kEnter}, -10},
+      {"preselection inside the submenu", -5, {ui::kEnter}, -5},
+      {"Esc steps back: submenu, menu, bar", -4, {ui::kEsc, ui::kEsc, ui::kEsc}, 0},
+      {"Left from a menu opens the previous one", -9, {ui::kLeft, ui::kEnter}, -2},
+  };
+  for (const ChoiceCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    ui::Pulldown menu(MainMenu());
+    menu.Open();
+    menu.Select(tc.preselect);
+    for (int k : tc.keys) session->Key(k);
+    try {
+      EXPECT_EQ(menu.Accept(), tc.chosen);
+    } catch (const ui::ScriptExhausted& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(session->Pending(), 0u);
+  }
+}
+
+TEST(UiMenu, MouseChoosesFromTheBarAndTheMenu) {
+  ui::VirtualSession session;
+  ui::Pulldown menu(MainMenu());
+  menu.Open();
+  session->Click(2, 12);  // "Setup" on the bar
+  session->Click(5, 13);  // "Keywords and Phrases", the second item of its menu
+  session->Click(6, 38);  // "By Phrase", the first item of the submenu to the right
+  EXPECT_EQ(menu.Accept(), -3);
+}
+
+TEST(UiMenu, StatusLineShowsTheHighlightedItemsText) {
+  ui::VirtualSession session;
+  ui::Pulldown menu(MainMenu());
+  menu.Open();
+  menu.Select(-1);
+  session->Key(ui::kF10);  // not a menu key: the script then runs out while the menu is down
+  EXPECT_THROW(menu.Accept(), ui::ScriptExhausted);
+  EXPECT_EQ(session->Row(25).substr(0, 13), "Exit Kestrova");
+  menu.Close();
+  ui::Refresh();
+  EXPECT_EQ(session->Row(25).substr(0, 13), std::string(13, ' '));
+  EXPECT_EQ(session->Row(2).substr(0, 13), std::string(13, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// End-to-end: the kestrova program in a tmux terminal (first start, menu, Exit, "/BATCH") and with no terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "shell/globals.h"
+#include "tests/shell/e2e_support.h"
+#include "tests/support/temp_drives.h"
+
+namespace {
+
+const std::regex kConsoleLines("Kestrova begin:[ 12][0-9]:[0-5][0-9]\r\nKestrova end:[ 12][0-9]:[0-5][0-9]\r\n");
+
+class KestrovaProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kvtest::KestrovaProgram())) GTEST_SKIP() << "kestrova is not built";
+    dir_ = drives_.Root('C');
+  }
+
+  // What a sysop has set up before: a configuration naming an empty upload directory.
+  void PrepareConfiguration() {
+    drives_.MakeDir('C', "UPLOAD");
+    kv::ClearGlobals();
+    kv::ConfigFilePath = "C:\\KV_Conf";
+    ASSERT_TRUE(kv::ConFile.Create());
+    ASSERT_TRUE(kv::ConFile.Open());
+    kv::CON.PROCESSDIR = "C:\\UPLOAD";
+    kv::CON.DEFAULTLISTING = "C:\\UPLOAD\\FILES.BBS";
+    kv::CON.DEFAULTPATH = "C:\\UPLOAD";
+    kv::CON.MAXLINES = 9;
+    kv::CON.MOVE = "D";
+    ASSERT_TRUE(kv::ConFile.Add());
+    kv::ClearGlobals();
+  }
+
+  // The command line that starts kestrova in the terminal and notes its exit code.
+  std::string Started(const std::string& arguments) const {
+    return "DRIVE_C=" + dir_ + " " + kvtest::KestrovaProgram() + arguments + "; echo rc=$? > " + dir_ + "/rc";
+  }
+  std::string ExitCode() const {
+    const std::string rc_file = dir_ + "/rc";
+    if (!kvtest::Eventually([&] { return kvtest::ReadHostFile(rc_file).find('\n') != std::string::npos; })) return "none";
+    const std::string rc = kvtest::ReadHostFile(rc_file);
+    std::filesystem::remove(rc_file);
+    return rc.substr(0, rc.find('\n'));
+  }
+  // The terminal is back in the shell's cooked mode, without the program's screen.
+  void ExpectTerminalRestored(kvtest::TmuxTerminal& terminal) const {
+    const std::string stty_file = dir_ + "/stty";
+    terminal.Run("stty -a > " + stty_file);
+    ASSERT_TRUE(kvtest::Eventually([&] { return kvtest::ReadHostFile(stty_file).find("icanon") != std::string::npos; }));
+    const std::string modes = kvtest::ReadHostFile(stty_file);
+    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+    EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+    const std::string screen = terminal.Screen();
+    EXPECT_EQ(screen.find("Kestrova 3.0"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Processing"), std::string::npos) << screen;
+  }
+
+  kvtest::TempDrives drives_{"C"};
+  std::string dir_;
+};
+
+TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run(Started(""));
+  ASSERT_TRUE(terminal.Shows("is not available yet.")) << terminal.Screen();  // the Setup - General stand-in
+  terminal.Keys("Enter");
+  ASSERT_TRUE(terminal.Shows("Kestrova 3.0")) << terminal.Screen();
+  std::string screen = terminal.Screen();
+  EXPECT_NE(screen.find("Files"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("F1 Help"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("╚═╝  ╚═╝╚══════╝"), std::string::npos) << screen;
+  for (const char* file : {"KV_Conf.DAT", "KV_TIC.DAT", "KV_Key.DAT"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + file)) << file;
+  }
+
+  terminal.Keys("M-f");  // Files > Exit
+  ASSERT_TRUE(terminal.Shows("Exit")) << terminal.Screen();
+  terminal.Keys("Enter");
+  EXPECT_EQ(ExitCode(), "rc=0");
+  ExpectTerminalRestored(terminal);
+
+  // A later start goes straight to the menu; Ctrl+X ends it.
+  terminal.Run("clear; " + Started(""));
+  ASSERT_TRUE(terminal.Shows("Kestrova 3.0")) << terminal.Screen();
+  EXPECT_EQ(terminal.Screen().find("is not available yet."), std::string::npos);
+  terminal.Keys("C-x");
+  EXPECT_EQ(ExitCode(), "rc=0");
+  ExpectTerminalRestored(terminal);
+}
+
+TEST_F(KestrovaProgram, BatchInATerminalWritesJustTheConsoleLines) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  PrepareConfiguration();
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run(Started(" /BATCH > " + dir_ + "/out 2> " + dir_ + "/err"));
+  EXPECT_EQ(ExitCode(), "rc=0");
+  const std::string out = kvtest::ReadHostFile(dir_ + "/out");
+  EXPECT_TRUE(std::regex_match(out, kConsoleLines)) << out;
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err"), "");
+  ExpectTerminalRestored(terminal);
+}
+
+TEST_F(KestrovaProgram, BatchWithoutATerminalEndsByItself) {
+  PrepareConfiguration();
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended) << "kestrova /BATCH waited for input that cannot come";
+  EXPECT_EQ(run.exit_code, 0) << kvtest::ReadHostFile(dir_ + "/err");
+  const std::string out = kvtest::ReadHostFile(dir_ + "/out");
+  EXPECT_TRUE(std::regex_match(out, kConsoleLines)) << out;
+}
+
+TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalAnswersItsBoxes) {
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended) << "kestrova /BATCH waited for input that cannot come";
+  EXPECT_NE(kvtest::ReadHostFile(dir_ + "/err").find("Setup - General"), std::string::npos);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out").find("Kestrova begin:"), 0u);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
+}
+
+TEST_F(KestrovaProgram, MenuWithoutATerminalIsRefused) {
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended);
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(kvtest::ReadHostFile(dir_ + "/err").find("needs a terminal"), std::string::npos);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
+}
+
+}  // namespace
