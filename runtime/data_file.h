@@ -59,18 +59,21 @@ class DataFile {
   // The file-name variable without trailing blanks (no extension).
   std::string Name() const;
 
+  // A new empty file (rw for owner and group), replacing an old one; 5 while any station has it open.
   bool Create();
+  // Modes that deny others anything (12h, 22h, 32h) open exclusively, others shared; read-only
+  // access (low nibble 0) refuses writes with 5. 5 when another station's mode excludes this one.
   bool Open(int mode = access::kShared);
   void Close();
   bool IsOpen() const;
 
-  // Sequence: set to the start of a key (or record order with key -1), to a key value taken from the
-  // buffer (next returns the first record equal or greater), then next / previous.
-  // Set to the start: next reads the first record, previous the last. Set to the end: only previous
-  // reads (the last). After a read, next and previous go on from the record read (error 33 at the end).
+  // Sequence in a key (-1: record order). Set to the start: next reads the first record, previous
+  // the last. Set to the end: only previous reads (the last). After a read, next and previous go on
+  // from the record read (error 33 at either end).
   bool SetToStart(int key = -1);
   bool SetToEnd(int key = -1);
-  // Backward reads after it return the last record whose key is equal or smaller.
+  // From the key value in the buffer: next returns the first record equal or greater, previous the
+  // last one equal or smaller.
   bool SetToKeyValue(int key);
   bool Next();
   bool Previous();

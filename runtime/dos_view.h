@@ -37,7 +37,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // Without attr::kDirectory only files come back; hidden and system entries only when asked for.
 class DirSearch {
  public:
-  bool First(std::string_view pattern, uint8_t attributes = 0);  // false + error 2/3/18 when none
+  // False with error 18 when nothing matches, 3 when the directory is missing, 15 for an unknown drive.
+  bool First(std::string_view pattern, uint8_t attributes = 0);
   bool Next();                                                  // false + error 18 at the end
   const DirEntry& Entry() const { return entries_[index_]; }  // after a First or Next that succeeded
 

@@ -9,15 +9,24 @@ namespace rt::ui {
 ScriptExhausted::ScriptExhausted(const std::string& screen)
     : std::runtime_error("the program waits for input but the test script has no event left; screen:\n" + screen) {}
 
-void VirtualTerminal::Key(int code) { script_.push_back({code, 0, 0}); }
+void VirtualTerminal::Key(int code) {
+  exhausted_ = false;
+  script_.push_back({code, 0, 0});
+}
 void VirtualTerminal::Keys(std::initializer_list<int> codes) {
   for (int c : codes) Key(c);
 }
 void VirtualTerminal::Type(std::string_view cp437) {
   for (char c : cp437) Key(static_cast<uint8_t>(c));
 }
-void VirtualTerminal::Click(int row, int col) { script_.push_back({kMouseClick, row, col}); }
-void VirtualTerminal::DoubleClick(int row, int col) { script_.push_back({kMouseDoubleClick, row, col}); }
+void VirtualTerminal::Click(int row, int col) {
+  exhausted_ = false;
+  script_.push_back({kMouseClick, row, col});
+}
+void VirtualTerminal::DoubleClick(int row, int col) {
+  exhausted_ = false;
+  script_.push_back({kMouseDoubleClick, row, col});
+}
 
 std::string VirtualTerminal::Text() const { return shown_.Text(); }
 std::string VirtualTerminal::Row(int row) const { return shown_.RowText(row); }
@@ -36,10 +45,15 @@ std::string VirtualTerminal::Dump(int first, int last) const {
 uint8_t VirtualTerminal::CharAt(int row, int col) const { return shown_.At(row, col).ch; }
 Attr VirtualTerminal::AttrAt(int row, int col) const { return shown_.At(row, col).attr; }
 
-void VirtualTerminal::Present(const Screen& screen) { shown_ = screen; }
+void VirtualTerminal::Present(const Screen& screen) {
+  if (!exhausted_) shown_ = screen;
+}
 
 InputEvent VirtualTerminal::WaitEvent() {
-  if (script_.empty()) throw ScriptExhausted(TheScreen().Text());
+  if (script_.empty()) {
+    exhausted_ = true;
+    throw ScriptExhausted(shown_.Text());
+  }
   InputEvent e = script_.front();
   script_.pop_front();
   return e;

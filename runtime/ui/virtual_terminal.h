@@ -32,7 +32,9 @@ class VirtualTerminal : public Backend {
   void DoubleClick(int row, int col);
   size_t Pending() const { return script_.size(); }
 
-  // The screen as the program last presented it (what an operator would see).
+  // The screen as the program last presented it (what an operator would see). Once the script has
+  // run out, it stays as it was at that wait (windows closed while the exception unwinds do not
+  // change it) until the test adds events again.
   std::string Text() const;
   std::string Row(int row) const;  // UTF-8, all 80 columns
   // Rows first..last, trailing blanks removed: the golden dumps of the tests.
@@ -57,6 +59,7 @@ class VirtualTerminal : public Backend {
   Screen shown_{25};
   std::vector<std::pair<int, int>> beeps_;
   int suspends_ = 0;
+  bool exhausted_ = false;
 };
 
 // Starts a session on a new virtual terminal for one test and ends it afterwards; also resets the

@@ -35,8 +35,9 @@ void OpenDataFiles() {
   }
 }
 
-// Seconds for one run over n new files; the listing names 10 x n other files.
-double TimedRun(size_t n) {
+// Seconds for one run over n new files; the listing names 10 x n other files. With move, every
+// file goes to the listing's directory, which then holds n files more.
+double TimedRun(size_t n, bool move) {
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH"});
@@ -51,7 +52,7 @@ double TimedRun(size_t n) {
   OpenDataFiles();
   kv::CON.PROCESSDIR = "C:\\UP";
   kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
-  kv::CON.DEFAULTPATH = "C:\\FILES";
+  kv::CON.DEFAULTPATH = move ? "C:\\FILES" : "";
   kv::CON.BASEDON = "D";
   kv::CON.FORMAT = "P";
   kv::CON.MOVE = "B";
@@ -65,17 +66,23 @@ double TimedRun(size_t n) {
   return took.count();
 }
 
+void Report(const char* title, bool move) {
+  const size_t small = 1000, large = 10000;
+  const double t_small = TimedRun(small, move);
+  const double t_large = TimedRun(large, move);
+  std::printf("%s\n", title);
+  std::printf("  N = %5zu: %8.3f s  %7.3f ms per file\n", small, t_small, 1000.0 * t_small / small);
+  std::printf("  N = %5zu: %8.3f s  %7.3f ms per file\n", large, t_large, 1000.0 * t_large / large);
+  std::printf("  ratio of the two times (10 x the work): %.2f (near-linear below 15)\n", t_large / t_small);
+}
+
 }  // namespace
 
 int main() {
   rt::ui::StartUnattended();
-  const size_t small = 1000, large = 10000;
-  const double t_small = TimedRun(small);
-  const double t_large = TimedRun(large);
-  std::printf("processing run, /BATCH, not-found marking, listing of 10 x N lines\n");
-  std::printf("N = %5zu: %8.3f s  %7.3f ms per file\n", small, t_small, 1000.0 * t_small / small);
-  std::printf("N = %5zu: %8.3f s  %7.3f ms per file\n", large, t_large, 1000.0 * t_large / large);
-  std::printf("ratio of the two times (10 x the work): %.2f (near-linear below 15)\n", t_large / t_small);
+  std::printf("processing run, /BATCH, not-found marking, default listing of 10 x N lines\n");
+  Report("listed, files stay in the processing directory:", false);
+  Report("listed and moved into the listing's directory:", true);
   rt::ui::EndSession();
   return 0;
 }

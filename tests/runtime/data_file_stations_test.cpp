@@ -128,10 +128,18 @@ TEST_F(StationsTest, HoldOfAnotherProcessGives43UntilItIsKilled) {
   ASSERT_EQ(other.Run(Station::kOpen, rt::access::kShared), 0);
   ASSERT_EQ(other.Run(Station::kHold, 0, "Game"), 0);
   ASSERT_TRUE(file_.Open());
+  buffer_ = Keyword(0, "Game");
+  ASSERT_TRUE(file_.GetByKey(kv::keys::kKeyPhrase));
+  const std::string position = file_.Position(kv::keys::kKeyPhrase);
 
   EXPECT_FALSE(HoldAndGet("Game", 1));
   EXPECT_EQ(rt::ErrorCode(), rt::err::kRecordAlreadyHeld);
   EXPECT_EQ(rt::ErrorText(), "Record Is Already Held");
+  // The update forms' way: reset to the record's position, hold, read the next record.
+  ASSERT_TRUE(file_.Reset(kv::keys::kKeyPhrase, position));
+  file_.Hold(0);
+  EXPECT_FALSE(file_.Next());
+  EXPECT_EQ(rt::ErrorCode(), rt::err::kRecordAlreadyHeld);
   EXPECT_TRUE(HoldAndGet("Archive", 0)) << "only the held record is refused";
   buffer_ = Keyword(0, "Game");
   EXPECT_TRUE(file_.GetByKey(kv::keys::kKeyPhrase)) << "reading without a hold is not refused";

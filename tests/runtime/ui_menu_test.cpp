@@ -98,10 +98,9 @@ TEST(UiMenu, StatusLineShowsTheHighlightedItemsText) {
   session->Key(ui::kF10);  // not a menu key: the script then runs out while the menu is down
   EXPECT_THROW(menu.Accept(), ui::ScriptExhausted);
   EXPECT_EQ(session->Row(25).substr(0, 13), "Exit Kestrova");
-  menu.Close();
-  ui::Refresh();
-  EXPECT_EQ(session->Row(25).substr(0, 13), std::string(13, ' '));
-  EXPECT_EQ(session->Row(2).substr(0, 13), std::string(13, ' '));
+  menu.Close();  // the terminal froze when the script ran out: read the screen model itself
+  EXPECT_EQ(ui::TheScreen().RowText(25).substr(0, 13), std::string(13, ' '));
+  EXPECT_EQ(ui::TheScreen().RowText(2).substr(0, 13), std::string(13, ' '));
 }
 
 }  // namespace

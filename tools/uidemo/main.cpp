@@ -1,4 +1,5 @@
 // A small form on the terminal backend, driven by the window layer's terminal smoke test.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,7 @@ namespace ui = rt::ui;
 
 int main(int argc, char** argv) {
   bool big = argc > 1 && std::strcmp(argv[1], "--50") == 0;
+  bool crash = argc > 1 && std::strcmp(argv[1], "--crash") == 0;  // shows the terminal is restored
   rt::FString<20> name;
   rt::Byte checked = 0;
   try {
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
                        ui::Button(8, 28, "  &Cancel  ").Key(ui::kEsc),
                    }});
   form.Open();
+  if (crash) {
+    ui::ReadKey();
+    std::raise(SIGSEGV);
+  }
   int last = 0;
   for (;;) {
     int field = form.Accept();

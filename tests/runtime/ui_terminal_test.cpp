@@ -1,0 +1,114 @@
+// Smoke test of the terminal backend: the demo program runs in a private tmux server, keys are sent
+// with send-keys and the pane is read back with capture-pane.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+class UiTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    demo_ = std::string(KV_BINARY_DIR) + "/tools/uidemo";
+    if (::access(demo_.c_str(), X_OK) != 0) GTEST_SKIP() << "the demo program is not built: " << demo_;
+    socket_ = "kvui" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    out_ = ::testing::TempDir() + "/" + socket_ + ".out";
+    std::remove(out_.c_str());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Shell(Tmux("kill-server") + " 2>/dev/null");
+    std::remove(out_.c_str());
+  }
+
+  std::string Tmux(const std::string& args) const { return "tmux -L " + socket_ + " -f /dev/null " + args; }
+
+  void Start(int cols, int rows, const std::string& arg = "") {
+    std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color " + demo_ + " " + arg + " > " + out_ +
+                          " 2>&1; sleep 60";
+    Shell(Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " '" + command + "'"));
+  }
+  void Keys(const std::string& keys) { Shell(Tmux("send-keys -t t " + keys)); }
+  std::string Pane() { return Shell(Tmux("capture-pane -p -t t")); }
+
+  // Waits until the pane (or the output file) shows a text; false when it never does.
+  bool WaitFor(const std::string& text, bool in_output = false) {
+    for (int i = 0; i < 100; ++i) {
+      std::string seen = in_output ? Output() : Pane();
+      if (seen.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string Output() const {
+    std::ifstream in(out_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::string demo_, socket_, out_;
+};
+
+TEST_F(UiTerminal, FormTakesKeysShowsCp437GlyphsAndRestoresTheTerminal) {
+  Start(80, 25);
+  ASSERT_TRUE(WaitFor("Demo Form")) << Pane();
+  EXPECT_NE(Pane().find("╔"), std::string::npos);  // code page 437 frames reach the terminal as Unicode
+  EXPECT_EQ(Shell(Tmux("display -p -t t '#{alternate_on}'")), "1\n");
+  Keys("hello");
+  ASSERT_TRUE(WaitFor("HELLO")) << Pane();  // the entry is upper case
+  Keys("M-c");                               // Alt+C: the check box's hot letter
+  ASSERT_TRUE(WaitFor("[X] Checked")) << Pane();
+  Keys("Enter");                             // the OK button's key
+  ASSERT_TRUE(WaitFor("field=3", true)) << Pane();
+  EXPECT_EQ(Output(), "field=3 key=257 name=HELLO checked=1\n");
+  EXPECT_EQ(Shell(Tmux("display -p -t t '#{alternate_on}'")), "0\n");
+}
+
+TEST_F(UiTerminal, SmallTerminalGetsAMessageUntilItGrows) {
+  Start(60, 20);
+  ASSERT_TRUE(WaitFor("at least 80 columns by 25 rows")) << Pane();
+  Shell(Tmux("resize-window -t t -x 80 -y 25"));
+  ASSERT_TRUE(WaitFor("Demo Form")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("key=256", true)) << Pane();
+  EXPECT_EQ(Output(), "field=4 key=256 name= checked=0\n");
+}
+
+TEST_F(UiTerminal, CrashSignalRestoresTheTerminal) {
+  Start(80, 25, "--crash");
+  ASSERT_TRUE(WaitFor("Demo Form")) << Pane();
+  Keys("x");
+  for (int i = 0; i < 100 && Shell(Tmux("display -p -t t '#{alternate_on}'")) != "0\n"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Shell(Tmux("display -p -t t '#{alternate_on}'")), "0\n");
+}
+
+TEST_F(UiTerminal, FiftyLinesWhenTheTerminalHasThem) {
+  Start(80, 50, "--50");
+  ASSERT_TRUE(WaitFor("Rows: 50")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("key=256", true));
+}
+
+}  // namespace
