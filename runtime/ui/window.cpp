@@ -55,6 +55,7 @@ struct Window::State {
 
   // Drawing.
   void DrawWindow();
+  void DrawFields();
   void DrawDecoration(const Control& c);
   void DrawField(int field);
   void DrawEntry(int field);
@@ -101,8 +102,13 @@ void Window::State::DrawWindow() {
   detail::DrawFrame(row, col, spec.height, spec.width, spec.frame, scheme.frame, spec.title, scheme.title);
   for (const Control& c : spec.controls)
     if (!c.numbered()) DrawDecoration(c);
-  for (int f = 1; f <= Count(); ++f) DrawField(f);
+  DrawFields();
   if (spec.shadow) detail::DrawShadow(row, col, spec.height, spec.width);
+}
+
+// Only the fields: texts written over the window with WriteAt stay.
+void Window::State::DrawFields() {
+  for (int f = 1; f <= Count(); ++f) DrawField(f);
 }
 
 void Window::State::DrawDecoration(const Control& c) {
@@ -549,7 +555,7 @@ int Window::Accept() {
   if (s.selected == 0) {
     // Nothing can take input: wait for a key that a button or alert answers.
   }
-  s.DrawWindow();
+  s.DrawFields();
   s.EnterField(s.selected);
   auto finish = [&](int field, Outcome how) {
     s.StoreField();
@@ -557,7 +563,7 @@ int Window::Accept() {
     s.changed = s.Valid(field) && s.C(field).var.Text() != s.value_on_entry;
     if (how == Outcome::kEndNext) s.selected = s.NextSelectable(s.selected, 1);
     if (how == Outcome::kEndPrevious) s.selected = s.NextSelectable(s.selected, -1);
-    s.DrawWindow();
+    s.DrawFields();
     TheScreen().SetCursor(1, 1, false);
     return field;
   };
@@ -651,7 +657,7 @@ int Window::Accept() {
       s.StoreField();
       s.completed = 0;
       s.changed = false;
-      s.DrawWindow();
+      s.DrawFields();
       return 0;
     }
     if (!cc) continue;

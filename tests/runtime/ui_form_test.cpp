@@ -226,3 +226,19 @@ TEST(UiBeep, ReachesTheBackend) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiWriteAt, TextWrittenOverAWindowStaysThroughAnAccept) {
+  ui::VirtualSession session;
+  rt::FString<10> v;
+  ui::Window w({.row = 2, .col = 1, .height = 23, .width = 80, .alerts = {ui::kF10},
+                .controls = {ui::Entry(2, 2, "s10", &v)}});
+  w.Open();
+  ui::WriteCentred(23, 5, 72, "No description for FOO.ZIP");
+  session->Key(ui::kF10);
+  w.Accept();
+  EXPECT_NE(session->Row(23).find("No description for FOO.ZIP"), std::string::npos);
+}
+
+}  // namespace

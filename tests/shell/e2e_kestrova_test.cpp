@@ -6,6 +6,7 @@
 
 #include "shell/globals.h"
 #include "tests/shell/e2e_support.h"
+#include "tests/shell/settings_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
@@ -22,6 +23,7 @@ class KestrovaProgram : public ::testing::Test {
   // What a sysop has set up before: a configuration naming an empty upload directory.
   void PrepareConfiguration() {
     drives_.MakeDir('C', "UPLOAD");
+    kvtest::UseSettings({});  // the owner id that the program uses too
     kv::ClearGlobals();
     kv::ConfigFilePath = "C:\\KV_Conf";
     ASSERT_TRUE(kv::ConFile.Create());
