@@ -3,7 +3,6 @@
 
 namespace kv {
 
-void ProcessTicFiles() {}
 void CheckArchivesForDiz() {}
 void SearchTextFiles() {}
 void CheckArchivesForReadme() {}

@@ -7,6 +7,7 @@
 #include "engine/archiver_commands.h"
 #include "engine/description_lines.h"
 #include "engine/destination.h"
+#include "engine/file_problem.h"
 #include "engine/gif_info.h"
 #include "engine/iso_rename.h"
 #include "engine/listing_entry.h"
@@ -28,18 +29,6 @@ std::set<std::string>& FailedPlacements() {
 }
 
 bool BatchRun() { return rt::Config().Switch("/BATCH"); }
-
-// A problem with one file that the run goes past: on the step line, and in a message box unless
-// the run is a "/BATCH" run.
-void ReportFileProblem(std::string_view step_text, std::string_view name, std::string_view what,
-                       std::string_view outcome) {
-  ShowStepLine(step_text);
-  if (BatchRun()) return;
-  MessageLines.MessageLine1 = name;
-  MessageLines.MessageLine2 = what;
-  MessageLines.MessageLine3 = outcome;
-  ShowMessage();
-}
 
 void DropLinesBeyondLimit() {
   while (DescriptionLineQueue.Count() > CON.MAXLINES) {

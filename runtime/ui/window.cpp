@@ -84,7 +84,7 @@ struct Window::State {
 
 namespace {
 
-enum class Outcome { kContinue, kEndStay, kEndNext, kEndPrevious };
+enum class Outcome { kEndStay, kEndNext, kEndPrevious };
 
 bool Contains(const std::vector<int>& keys, int key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -552,9 +552,6 @@ int Window::Accept() {
     if (s.WalkStep(result)) return result;
   }
   if (!s.Selectable(s.selected)) s.selected = s.NextSelectable(s.Valid(s.selected) ? s.selected : s.Count(), 1);
-  if (s.selected == 0) {
-    // Nothing can take input: wait for a key that a button or alert answers.
-  }
   s.DrawFields();
   s.EnterField(s.selected);
   auto finish = [&](int field, Outcome how) {

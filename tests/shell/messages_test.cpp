@@ -32,7 +32,7 @@ class MessageBox : public ::testing::Test {
   ui::VirtualSession session_;
 };
 
-TEST_F(MessageBox, LinesAreCentredIn45Columns) {
+TEST(MessageBoxLines, LinesAreCentredIn45Columns) {
   const std::string full(45, 'W');
   const std::pair<std::string, std::string> cases[] = {
       {"abc", std::string(21, ' ') + "abc"},          // (45 + 1 - 3) div 2 blanks
@@ -43,6 +43,7 @@ TEST_F(MessageBox, LinesAreCentredIn45Columns) {
   };
   for (const auto& [text, shown] : cases) {
     SCOPED_TRACE("'" + text + "'");
+    const ui::VirtualSession session;  // a fresh screen for each case
     kv::MessageLines.MessageLine1 = text;
     kv::MessageLines.MessageLine3 = text;
     const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ShowMessage);

@@ -1,0 +1,13 @@
+// Reporting a problem with one file that the processing run goes past.
+#pragma once
+
+#include <string_view>
+
+namespace kv {
+
+// Shows step_text on the step line and, unless the run is a "/BATCH" run, the three lines in the
+// message box (each cut to 45 characters).
+void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
+                       std::string_view line3);
+
+}  // namespace kv
