@@ -3,7 +3,6 @@
 
 namespace kv {
 
-void CheckArchivesForDiz() {}
 void SearchTextFiles() {}
 void CheckArchivesForReadme() {}
 

@@ -16,7 +16,6 @@
 #include "engine/work_queue.h"
 #include "runtime/dates.h"
 #include "runtime/dos_view.h"
-#include "runtime/settings.h"
 #include "shell/globals.h"
 #include "shell/messages.h"
 
@@ -27,8 +26,6 @@ std::set<std::string>& FailedPlacements() {
   static std::set<std::string> names;
   return names;
 }
-
-bool BatchRun() { return rt::Config().Switch("/BATCH"); }
 
 void DropLinesBeyondLimit() {
   while (DescriptionLineQueue.Count() > CON.MAXLINES) {

@@ -32,6 +32,8 @@ uint32_t Crc32(const std::string& bytes) {
 }
 
 struct ArjHeader {
+  ArjHeader(std::string entry_name, uint8_t host = 0, uint8_t arj_flags = 0)  // NOLINT: a name alone is a header
+      : name(std::move(entry_name)), host_os(host), flags(arj_flags) {}
   std::string name;
   uint8_t host_os = 0;
   uint8_t flags = 0;
@@ -60,7 +62,14 @@ std::string Header(const ArjHeader& h) {
 
 const std::string kEnd = std::string("\x60\xEA\0\0", 4);
 
-std::string Archive(const std::vector<ArjHeader>& entries, const ArjHeader& main = {"TOOLS.ARJ", 0, 0, ""}) {
+// The main header has no data after it.
+ArjHeader MainHeader() {
+  ArjHeader main{"TOOLS.ARJ"};
+  main.data = "";
+  return main;
+}
+
+std::string Archive(const std::vector<ArjHeader>& entries, const ArjHeader& main = MainHeader()) {
   std::string out = Header(main);
   for (const ArjHeader& e : entries) out += Header(e);
   return out + kEnd;
@@ -157,8 +166,11 @@ TEST_F(ArjReaderTest, DecodesNamesAsTheirHostWroteThem) {
 }
 
 TEST_F(ArjReaderTest, EndsOnOddAndDamagedHeaders) {
-  ArjHeader main_with_extended{"TOOLS.ARJ", 0, 0, "", std::nullopt, {"abc", std::string(3000, 'e')}};
-  ArjHeader readme_with_extended{"README.TXT", 2, 0, std::string(100, 'd'), std::nullopt, {std::string(500, 'e'), "x"}};
+  ArjHeader main_with_extended = MainHeader();
+  main_with_extended.extended = {"abc", std::string(3000, 'e')};
+  ArjHeader readme_with_extended{"README.TXT", 2};
+  readme_with_extended.data = std::string(100, 'd');
+  readme_with_extended.extended = {std::string(500, 'e'), "x"};
   ArjHeader unterminated{"FILE_ID.DIZ"};
   unterminated.terminate_name = false;
   ArjHeader name_outside{"FILE_ID.DIZ"};

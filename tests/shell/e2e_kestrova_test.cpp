@@ -72,11 +72,9 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   terminal.Run(Started(""));
   ASSERT_TRUE(terminal.Shows("is not available yet.")) << terminal.Screen();  // the Setup - General stand-in
   terminal.Keys("Enter");
-  ASSERT_TRUE(terminal.Shows("Kestrova 3.0")) << terminal.Screen();
-  std::string screen = terminal.Screen();
-  EXPECT_NE(screen.find("Files"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("F1 Help"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("╚═╝  ╚═╝╚══════╝"), std::string::npos) << screen;
+  for (const char* shown : {"Kestrova 3.0", "Files   Setup   Process   About", "F1 Help", "╚═╝  ╚═╝╚══════╝"}) {
+    ASSERT_TRUE(terminal.Shows(shown)) << shown << "\n" << terminal.Screen();
+  }
   for (const char* file : {"KV_Conf.DAT", "KV_TIC.DAT", "KV_Key.DAT"}) {
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + file)) << file;
   }
@@ -89,7 +87,7 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
 
   // A later start goes straight to the menu; Ctrl+X ends it.
   terminal.Run("clear; " + Started(""));
-  ASSERT_TRUE(terminal.Shows("Kestrova 3.0")) << terminal.Screen();
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   EXPECT_EQ(terminal.Screen().find("is not available yet."), std::string::npos);
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");

@@ -1,0 +1,104 @@
+// Pass 2: descriptions from the FILE_ID.DIZ packed inside the incoming archives.
+#include "engine/diz_pass.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/archiver_commands.h"
+#include "engine/arj_reader.h"
+#include "engine/description_lines.h"
+#include "engine/passes.h"
+#include "engine/placement.h"
+#include "engine/progress.h"
+#include "engine/work_queue.h"
+#include "engine/zip_scan.h"
+#include "runtime/dos_view.h"
+#include "shell/globals.h"
+
+namespace kv {
+namespace {
+
+// How the pass looks into an archive of a given extension before it runs the extractor.
+enum class DizProbe { kNone, kZipScan, kArjScan, kAlwaysExtract };
+
+DizProbe ProbeOf(const FString<3>& ext) {
+  if (ext == "ZIP") return DizProbe::kZipScan;
+  if (ext == "ARJ" || ext == "SDN") return DizProbe::kArjScan;
+  if (ext == "LHA" || ext == "LZH") return DizProbe::kAlwaysExtract;
+  return DizProbe::kNone;
+}
+
+// A step text on the debug line, and a wait for a key, while debugging.
+void DebugStop(std::string_view text) {
+  if (DebugLevel == 0) return;
+  ShowDebugLine(text);
+  WaitForKey();
+}
+
+void RemoveDiz() {
+  WorkTextFile.Close();
+  rt::TextFile::Remove(kDizName);
+}
+
+// Whether the archive may hold FILE_ID.DIZ, so that the extractor is worth running.
+bool WorthExtracting(DizProbe probe, const std::string& archive) {
+  switch (probe) {
+    case DizProbe::kZipScan:
+      return ZipContainsName(archive, kDizName) != 0;
+    case DizProbe::kArjScan:
+      if (FindFileInArjArchive(archive.c_str(), kDizName) != 0) {
+        DebugStop("Unarchiving file using " + ArjExtractCommand.str());
+        return true;
+      }
+      DebugStop(std::string("Not contained: ") + kDizName);
+      return false;
+    case DizProbe::kAlwaysExtract:
+      DebugStop("Unarchiving file using " + LhaExtractCommand.str());
+      return true;
+    case DizProbe::kNone:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LoadDizLines() {
+  if (!WorkTextFile.SetToStart()) return;
+  while (WorkTextFile.Next(WorkTextLine)) {
+    if (DescriptionLineQueue.Count() > 3u * CON.MAXLINES) return;
+    if (WorkTextLine.clipped().size() <= kWrapWidth) {
+      DescriptionLineQueue.buffer.DescriptionLine = WorkTextLine.view();
+      DescriptionLineQueue.Add();
+    } else {
+      WrapDescriptionLines(WorkTextLine.view());
+    }
+  }
+}
+
+void ExtractDizFromArchive() {
+  WorkTextFileName = kDizName;
+  RemoveDiz();
+  // A FILE_ID.DIZ that could not be removed would be read as this archive's description.
+  if (rt::Dos().Exists(kDizName)) return;
+  const DizProbe probe = ProbeOf(WorkQueue.buffer.EntryExt);
+  if (!WorthExtracting(probe, WorkQueue.buffer.EntryName.str())) return;
+  UnarchiveFile(WorkQueue.buffer.EntryName.view());
+  DebugStop("Done unarchiving file");
+  if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
+  RemoveDiz();
+}
+
+void CheckArchivesForDiz() {
+  WalkWorkQueue([] {
+    const std::string name = WorkQueue.buffer.EntryName.str();
+    ShowStepLine("Checking for FILE_ID.DIZ in " + name);
+    DescriptionLineQueue.Free();
+    ExtractDizFromArchive();
+    if (DescriptionLineQueue.Count() == 0) return;
+    ShowStepLine("Found FILE_ID.DIZ in " + name);
+    AddFileWithDescription();
+  });
+}
+
+}  // namespace kv

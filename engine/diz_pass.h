@@ -1,0 +1,20 @@
+// Pass 2: descriptions from the FILE_ID.DIZ packed inside the incoming archives.
+#pragma once
+
+namespace kv {
+
+// The name under which the archivers extract the description and under which it is read back.
+inline constexpr const char* kDizName = "FILE_ID.DIZ";
+
+// The pass driver, CheckArchivesForDiz, is declared with the other passes in engine/passes.h.
+
+// For the current WorkQueue record: extracts FILE_ID.DIZ from the archive (chosen by EntryExt) and
+// appends its lines to DescriptionLineQueue. Afterwards WorkTextFileName holds "FILE_ID.DIZ",
+// WorkTextFile is closed, and no FILE_ID.DIZ lies in the current directory.
+void ExtractDizFromArchive();
+
+// Appends the lines of the open WorkTextFile, read from its start, to DescriptionLineQueue: short
+// lines unchanged while the queue holds at most 3 x CON.MAXLINES lines, longer ones wrapped.
+void LoadDizLines();
+
+}  // namespace kv
