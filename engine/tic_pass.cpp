@@ -185,7 +185,7 @@ void ProcessTicFiles() {
   for (const TicNameEntry& entry : tic_names.Entries()) {
     ProcessTic(entry.TicName.str());
     // The TIC buffer holds an area only while that TIC's own file is being placed.
-    //MENDCHECK TIC = TicRecord{};
+    TIC = TicRecord{};
   }
   tic_names.Free();
 }
