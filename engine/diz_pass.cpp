@@ -35,9 +35,11 @@ void DebugStop(std::string_view text) {
   WaitForKey();
 }
 
+// Removes FILE_ID.DIZ in every letter case that the host directory holds it.
 void RemoveDiz() {
   WorkTextFile.Close();
-  rt::TextFile::Remove(kDizName);
+  while (rt::TextFile::Remove(kDizName)) {
+  }
 }
 
 // Whether the archive may hold FILE_ID.DIZ, so that the extractor is worth running.

@@ -3,7 +3,6 @@
 
 namespace kv {
 
-void SearchTextFiles() {}
 void CheckArchivesForReadme() {}
 
 }  // namespace kv

@@ -40,6 +40,12 @@ void DebugNote(std::string_view text) {
   if (DebugLevel != 0) ShowDebugLine(text);
 }
 
+void DebugWait(std::string_view text) {
+  if (DebugLevel == 0) return;
+  ShowDebugLine(text);
+  WaitForKey();
+}
+
 void WaitForKey() { rt::ui::ReadKey(); }
 
 bool TakeWaitingKey() {

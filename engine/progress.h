@@ -17,6 +17,8 @@ void BlankStepLine();
 void ShowDebugLine(std::string_view text);
 // ShowDebugLine, only while DebugLevel is not 0.
 void DebugNote(std::string_view text);
+// ShowDebugLine followed by a wait for a key, only while DebugLevel is not 0.
+void DebugWait(std::string_view text);
 // Waits for any key or mouse click.
 void WaitForKey();
 // Reads a key when one is waiting; true when there was one.

@@ -1,4 +1,5 @@
 // Pass 1: the .TIC files that come with files of a file-distribution network name, describe and place them.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,6 @@ namespace {
 struct TicNameEntry {
   FString<12> TicName;
 };
-
-// A debug text: shown on the debug line and followed by a wait for a key, only while debugging.
-void DebugStop(std::string_view text) {
-  if (DebugLevel == 0) return;
-  ShowDebugLine(text);
-  WaitForKey();
-}
 
 bool IsTic(const WorkEntry& entry) { return entry.EntryExt == "TIC"; }
 
@@ -130,7 +124,7 @@ void ActOnFailedPassword(const std::string& tic_name) {
 
 // One TIC whose file is waiting in WorkQueue (the current entry).
 void HandleTic(const std::string& tic_name, const TicContents& tic) {
-  DebugStop("Matched " + tic_name);
+  DebugWait("Matched " + tic_name);
   CheckOpenFile(TicFile);
   if (!tic.desc_line) return;
   LoadArea(tic.area);
@@ -144,7 +138,7 @@ void HandleTic(const std::string& tic_name, const TicContents& tic) {
   if (CON.REMOVETIC == 1) RemoveFile(tic_name);
   DescriptionLineQueue.Free();
   if (CON.CHECKDIZINTIC == 1) ExtractDizFromArchive();
-  DebugStop("After LoadDiz " + std::to_string(DescriptionLineQueue.Count()) + " - Press any key.");
+  DebugWait("After LoadDiz " + std::to_string(DescriptionLineQueue.Count()) + " - Press any key.");
   if (DescriptionLineQueue.Count() == 0) WrapDescriptionLines(tic.description);
   if (forward) CopyFile(WorkQueue.buffer.EntryName.str(), forward_path);
   AddFileWithDescription();
@@ -155,17 +149,17 @@ void ProcessTic(const std::string& tic_name) {
   WorkTextFileName = tic_name;
   const std::optional<TicContents> tic = ReadTicFile();
   if (!tic) {
-    DebugStop(std::string(rt::Clip(rt::ErrorText())) + "Error Reading " + tic_name);
+    DebugWait(std::string(rt::Clip(rt::ErrorText())) + "Error Reading " + tic_name);
     return;
   }
   if (!tic->area_line) {
-    DebugStop("Skipping " + tic_name);
+    DebugWait("Skipping " + tic_name);
     return;
   }
   LoadArea(tic->area);
   if (!tic->file_line) return;
   if (!FindWorkEntry(tic->file_name.view())) {
-    DebugStop(rt::ErrorText() + "Error Getting " + tic->file_name.str());
+    DebugWait(rt::ErrorText() + "Error Getting " + tic->file_name.str());
     return;
   }
   HandleTic(tic_name, *tic);
@@ -177,7 +171,7 @@ void ProcessTicFiles() {
   rt::Queue<TicNameEntry> tic_names;
   CollectTicNames(tic_names);
   if (tic_names.Count() == 0) {
-    DebugStop("No TIC files - Press a key");
+    DebugWait("No TIC files - Press a key");
     return;
   }
   DropTicEntries();

@@ -1,7 +1,10 @@
 // The TIC pass: reading .TIC files, area lookup and adding, passwords, forwarding, FILE_ID.DIZ, placement.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -323,9 +326,10 @@ struct DizCase {
 };
 
 TEST_F(TicPassTest, FileIdDizInTheArchiveReplacesTheTicDescription) {
-  // PKUNZIP stands in through Debian's unzip: "-- -+ -O -3 ./ALPHA.ZIP FILE_ID.DIZ".
-  drives_->WriteFile('C', "BIN/pkunzip", "#!/bin/sh\nexec unzip -o -qq \"$5\" \"$6\"\n");
-  ASSERT_EQ(::chmod(drives_->Host('C', "BIN/pkunzip").c_str(), 0755), 0);
+  // Our PKUNZIP stand-in, copied into C:\BIN (the archiver search takes no linked program).
+  const std::string built = std::string(KV_BINARY_DIR) + "/tools/pkunzip";
+  ASSERT_TRUE(std::filesystem::exists(built)) << built << " is missing: build the pkunzip target";
+  std::filesystem::copy_file(built, drives_->Host('C', "BIN/pkunzip"));
   UseSettings({"PATH=C:\\BIN"});
   kv::ZipExtractCommand = "PKUNZIP";
   kv::CON.CHECKDIZINTIC = 1;

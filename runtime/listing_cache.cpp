@@ -1,0 +1,191 @@
+// A bounded cache of host directory listings, so that case-insensitive name lookups stay cheap.
+#include "runtime/listing_cache.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/host_files.h"
+#include "runtime/strings.h"
+
+namespace rt::host {
+namespace {
+
+// Trying a spelling costs about as much as reading this many directory entries.
+constexpr size_t kEntriesPerTry = 4;
+// Names with more letters than this are always looked up in the listing.
+constexpr size_t kMaxTriedLetters = 16;
+
+int64_t Nanoseconds(const timespec& when) { return int64_t{when.tv_sec} * 1'000'000'000 + when.tv_nsec; }
+
+int64_t Now() {
+  timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);  // the clock file times come from
+  return Nanoseconds(now);
+}
+
+bool SameDirectory(const auto& listing, const struct stat& st) {
+  return listing.device == st.st_dev && listing.inode == st.st_ino;
+}
+
+bool Unchanged(const auto& listing, const struct stat& st) {
+  return SameDirectory(listing, st) && listing.modified_ns == Nanoseconds(st.st_mtim) &&
+         listing.changed_ns == Nanoseconds(st.st_ctim);
+}
+
+// Keeps the first name in byte order.
+void KeepFirst(std::optional<std::string>& best, std::string_view candidate) {
+  if (!best || candidate < *best) best = std::string(candidate);
+}
+
+class OpenDir {
+ public:
+  explicit OpenDir(DIR* dir) : dir_(dir) {}
+  ~OpenDir() { if (dir_ != nullptr) ::closedir(dir_); }
+  OpenDir(const OpenDir&) = delete;
+  OpenDir& operator=(const OpenDir&) = delete;
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_;
+};
+
+}  // namespace
+
+ListingCache::ListingCache(std::chrono::nanoseconds trust_after) : trust_after_(trust_after) {}
+
+void ListingCache::SetTrustAfter(std::chrono::nanoseconds trust_after) {
+  std::lock_guard lock(mutex_);
+  trust_after_ = trust_after;
+  listings_.clear();  // trust was granted under the old rule
+}
+
+uint64_t ListingCache::Reads() const {
+  std::lock_guard lock(mutex_);
+  return reads_;
+}
+
+void ListingCache::Forget(const std::string& dir) {
+  std::lock_guard lock(mutex_);
+  listings_.remove_if([&](const Listing& listing) { return listing.dir == dir; });
+}
+
+ListingCache::Listing* ListingCache::Find(const std::string& dir) {
+  auto it = std::find_if(listings_.begin(), listings_.end(), [&](const Listing& l) { return l.dir == dir; });
+  if (it == listings_.end()) return nullptr;
+  listings_.splice(listings_.begin(), listings_, it);
+  return &listings_.front();
+}
+
+void ListingCache::Keep(Listing listing) {
+  listings_.remove_if([&](const Listing& old) { return old.dir == listing.dir; });
+  listings_.push_front(std::move(listing));
+  if (listings_.size() > kDirectories) listings_.pop_back();
+}
+
+std::optional<std::string> ListingCache::Match(const std::string& dir, std::string_view name) {
+  // The exact spelling wins whenever it exists, so one lstat settles that case; its absence
+  // proves nothing, as another spelling may exist.
+  struct stat st;
+  if (::lstat(Join(dir, name).c_str(), &st) == 0) return std::string(name);
+  if (errno != ENOENT) return std::nullopt;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+
+  std::lock_guard lock(mutex_);
+  size_t directory_size = 0;
+  if (Listing* cached = Find(dir); cached != nullptr && SameDirectory(*cached, st)) {
+    if (cached->trusted && Unchanged(*cached, st)) {
+      auto found = cached->first_by_upper.find(Upper(name));
+      if (found == cached->first_by_upper.end()) return std::nullopt;
+      return found->second;
+    }
+    directory_size = cached->names;
+  }
+  Probe probe = TrySpellings(dir, name, directory_size);
+  if (probe.decided) return probe.match;
+  return Read(dir, name);
+}
+
+ListingCache::Probe ListingCache::TrySpellings(const std::string& dir, std::string_view name,
+                                               size_t directory_size) const {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (UpperChar(name[i]) != LowerChar(name[i])) letters.push_back(i);
+  }
+  if (letters.size() > kMaxTriedLetters) return {};
+  const size_t spellings = size_t{1} << letters.size();
+  if (spellings * kEntriesPerTry > directory_size) return {};
+  // Counting up with the first letter as the highest bit (0 = upper case) visits the spellings in
+  // byte order, so the first one that exists is the one to use.
+  std::string spelling(name);
+  for (size_t n = 0; n < spellings; ++n) {
+    for (size_t bit = 0; bit < letters.size(); ++bit) {
+      char& c = spelling[letters[bit]];
+      const bool lower = (n >> (letters.size() - 1 - bit)) & 1;
+      c = lower ? LowerChar(c) : UpperChar(c);
+    }
+    if (spelling == name) continue;  // already known to be missing
+    struct stat st;
+    if (::lstat(Join(dir, spelling).c_str(), &st) == 0) return {true, spelling};
+    if (errno != ENOENT) return {};  // let the listing decide
+  }
+  return {true, std::nullopt};
+}
+
+std::optional<std::string> ListingCache::Read(const std::string& dir, std::string_view name) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  OpenDir listing(::fdopendir(fd));
+  if (listing.get() == nullptr) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  // Times taken before reading: whatever changes later gives the directory other times, unless
+  // it happens within the tick of those times, which must therefore lie well in the past.
+  const int64_t trusted_until = Now() - trust_after_.count();
+  Listing read;
+  read.dir = dir;
+  read.device = st.st_dev;
+  read.inode = st.st_ino;
+  read.modified_ns = Nanoseconds(st.st_mtim);
+  read.changed_ns = Nanoseconds(st.st_ctim);
+  read.trusted = read.modified_ns <= trusted_until && read.changed_ns <= trusted_until;
+  ++reads_;
+
+  std::optional<std::string> best;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view candidate = entry->d_name;
+    ++read.names;
+    if (EqualsNoCase(candidate, name)) KeepFirst(best, candidate);
+    if (!read.trusted) continue;
+    auto [it, added] = read.first_by_upper.try_emplace(Upper(candidate), candidate);
+    if (!added && candidate < it->second) it->second = std::string(candidate);
+  }
+  if (errno != 0 || read.names > kMaxNames) {
+    read.trusted = false;
+    read.first_by_upper.clear();
+  }
+  Keep(std::move(read));
+  return best;
+}
+
+ListingCache& Listings() {
+  // Never destroyed: lookups may still run while the program ends.
+  static ListingCache* cache = new ListingCache();
+  return *cache;
+}
+
+void ForgetListings(const std::string& path) {
+  Listings().Forget(ParentOf(path));
+  Listings().Forget(path);
+}
+
+}  // namespace rt::host
