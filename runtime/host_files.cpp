@@ -4,12 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
-#include "runtime/strings.h"
+#include "runtime/listing_cache.h"
 
 namespace rt::host {
 namespace {
@@ -69,12 +68,6 @@ int OpenSource(const std::string& from, struct stat& st, int& fd) {
   return 0;
 }
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string Join(const std::string& dir, std::string_view name) {
@@ -84,21 +77,14 @@ std::string Join(const std::string& dir, std::string_view name) {
   return out;
 }
 
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name) {
-  struct stat st;
-  const std::string exact = Join(dir, name);
-  if (::lstat(exact.c_str(), &st) == 0) return std::string(name);
-  if (errno != ENOENT) return std::nullopt;
-  DIR* listing = ::opendir(dir.c_str());
-  if (listing == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view candidate = entry->d_name;
-    if (!EqualsNoCase(candidate, name)) continue;
-    if (!best || candidate < *best) best = std::string(candidate);
-  }
-  ::closedir(listing);
-  return best;
+  return Listings().Match(dir, name);
 }
 
 std::string Normalize(std::string_view path) {

@@ -9,8 +9,11 @@
 namespace rt::host {
 
 std::string Join(const std::string& dir, std::string_view name);
+// The directory part of a path ("/" for "/x", "." for a bare name).
+std::string ParentOf(const std::string& path);
 // The host name in dir that stands for name: the exact name when it exists, otherwise the first
 // in byte order of the names equal to it ignoring letter case; nullopt when there is none.
+// Directory listings are cached (see ListingCache).
 std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name);
 // An absolute path with "." and ".." removed lexically (relative paths are taken from the host cwd).
 std::string Normalize(std::string_view path);

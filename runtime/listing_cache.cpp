@@ -38,11 +38,6 @@ bool Unchanged(const auto& listing, const struct stat& st) {
          listing.changed_ns == Nanoseconds(st.st_ctim);
 }
 
-// Keeps the first name in byte order.
-void KeepFirst(std::optional<std::string>& best, std::string_view candidate) {
-  if (!best || candidate < *best) best = std::string(candidate);
-}
-
 class OpenDir {
  public:
   explicit OpenDir(DIR* dir) : dir_(dir) {}
@@ -160,16 +155,22 @@ std::optional<std::string> ListingCache::Read(const std::string& dir, std::strin
   ++reads_;
 
   std::optional<std::string> best;
-  errno = 0;
-  while (const dirent* entry = ::readdir(listing.get())) {
+  bool failed = false;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing.get());
+    if (entry == nullptr) {
+      failed = errno != 0;
+      break;
+    }
     const std::string_view candidate = entry->d_name;
     ++read.names;
-    if (EqualsNoCase(candidate, name)) KeepFirst(best, candidate);
+    if (EqualsNoCase(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
     if (!read.trusted) continue;
     auto [it, added] = read.first_by_upper.try_emplace(Upper(candidate), candidate);
     if (!added && candidate < it->second) it->second = std::string(candidate);
   }
-  if (errno != 0 || read.names > kMaxNames) {
+  if (failed || read.names > kMaxNames) {
     read.trusted = false;
     read.first_by_upper.clear();
   }
