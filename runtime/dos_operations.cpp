@@ -7,6 +7,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/host_files.h"
+#include "runtime/listing_cache.h"
 
 namespace rt {
 namespace {
@@ -31,9 +32,10 @@ bool Done(int host_errno) {
   return true;
 }
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
+// Ends an operation that changed, or tried to change, the host entry at path.
+bool DoneWith(const std::string& path, int host_errno) {
+  host::ForgetListings(path);
+  return Done(host_errno);
 }
 
 // A move without replacing: the host's no-replace rename; between file systems (one drive can
@@ -70,7 +72,7 @@ bool DosView::MakeDirectory(std::string_view path) {
     SetError(err::kAccessDenied);
     return false;
   }
-  return Done(::mkdir(where->host.c_str(), 0777) == 0 ? 0 : errno);
+  return DoneWith(where->host, ::mkdir(where->host.c_str(), 0777) == 0 ? 0 : errno);
 }
 
 bool DosView::RemoveDirectory(std::string_view path) {
@@ -80,7 +82,7 @@ bool DosView::RemoveDirectory(std::string_view path) {
     SetError(err::kPathNotFound);
     return false;
   }
-  return Done(::rmdir(where->host.c_str()) == 0 ? 0 : errno);
+  return DoneWith(where->host, ::rmdir(where->host.c_str()) == 0 ? 0 : errno);
 }
 
 bool DosView::RemoveFile(std::string_view path) {
@@ -90,7 +92,7 @@ bool DosView::RemoveFile(std::string_view path) {
     SetError(err::kAccessDenied);
     return false;
   }
-  return Done(::unlink(where->host.c_str()) == 0 ? 0 : errno);
+  return DoneWith(where->host, ::unlink(where->host.c_str()) == 0 ? 0 : errno);
 }
 
 bool DosView::Rename(std::string_view from, std::string_view to) {
@@ -111,7 +113,7 @@ bool DosView::Rename(std::string_view from, std::string_view to) {
   }
   // The target is written as given; an existing name in any letter case refuses the rename,
   // unless it is the source itself getting a new spelling.
-  const std::string written = host::Join(ParentOf(target->host), target_path->components.back());
+  const std::string written = host::Join(host::ParentOf(target->host), target_path->components.back());
   if (target->exists) {
     if (target->host != source->host) {
       SetError(err::kAccessDenied);
@@ -119,7 +121,9 @@ bool DosView::Rename(std::string_view from, std::string_view to) {
     }
     if (written == source->host) return Done(0);
   }
-  return Done(MoveNoReplace(source->host, written));
+  const int moved = MoveNoReplace(source->host, written);
+  host::ForgetListings(source->host);
+  return DoneWith(written, moved);
 }
 
 bool DosView::Copy(std::string_view from, std::string_view to) {
@@ -135,7 +139,7 @@ bool DosView::Copy(std::string_view from, std::string_view to) {
     SetError(err::kAccessDenied);
     return false;
   }
-  return Done(host::CopyReplacing(source->host, target->host));
+  return DoneWith(target->host, host::CopyReplacing(source->host, target->host));
 }
 
 }  // namespace rt

@@ -110,7 +110,8 @@ ListingCache::Probe ListingCache::TrySpellings(const std::string& dir, std::stri
                                                size_t directory_size) const {
   std::vector<size_t> letters;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (UpperChar(name[i]) != LowerChar(name[i])) letters.push_back(i);
+    const char upper = UpperChar(name[i]);
+    if (upper >= 'A' && upper <= 'Z') letters.push_back(i);
   }
   if (letters.size() > kMaxTriedLetters) return {};
   const size_t spellings = size_t{1} << letters.size();
@@ -122,7 +123,7 @@ ListingCache::Probe ListingCache::TrySpellings(const std::string& dir, std::stri
     for (size_t bit = 0; bit < letters.size(); ++bit) {
       char& c = spelling[letters[bit]];
       const bool lower = (n >> (letters.size() - 1 - bit)) & 1;
-      c = lower ? LowerChar(c) : UpperChar(c);
+      c = static_cast<char>(UpperChar(c) + (lower ? 'a' - 'A' : 0));
     }
     if (spelling == name) continue;  // already known to be missing
     struct stat st;

@@ -7,6 +7,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/fixed_string.h"
+#include "runtime/listing_cache.h"
 #include "runtime/share_lock.h"
 
 namespace rt {
@@ -47,6 +48,7 @@ std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, 
     SetError(code, dos_name);
     return nullptr;
   }
+  if (!where->exists) host::ForgetListings(where->host);
   ClearError();
   return handle;
 }

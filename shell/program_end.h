@@ -1,12 +1,13 @@
 // Ending the program from deep inside a procedure with an exit code, and the codes it may end with.
 #pragma once
 
+#include "runtime/program_end.h"
+
 namespace kv {
 
-// Thrown by EndProgram and caught by the entry point, so the terminal is restored on the way out.
-struct ProgramEnd {
-  int exit_code;
-};
+// Thrown by EndProgram (and by the stop box's Halt) and caught by the entry point, so the terminal
+// is restored on the way out.
+using ProgramEnd = rt::ProgramEnd;
 
 namespace exit_code {
 constexpr int kKeysCannotBeRebuilt = 46;
