@@ -87,6 +87,9 @@ void DropAlreadyListedFiles() {
   const auto by_name = rt::ByField(&WorkEntry::EntryName);
   WorkQueue.Sort(by_name);
   PcbFile.Close();
+  // A name that does not fit would open (or create) another file than the default listing; the
+  // placement step reports it for every file it would list there.
+  if (CON.DEFAULTLISTING.clipped().size() > ListingFileName.size()) return;
   ListingFileName = CON.DEFAULTLISTING.view();
   if (!PcbFile.Open(ListingFileName.clipped(), rt::open_mode::kReadWriteDenyWrite)) {
     const int code = rt::ErrorCode();

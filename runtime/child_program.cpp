@@ -7,11 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 
 #include "runtime/dos_view.h"
@@ -100,20 +101,64 @@ std::optional<DosView::Program> FindProgram(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<std::string> ChildEnvironment(std::string_view run_kind) {
-  constexpr std::string_view kName = "KESTROVA_RUN=";
-  std::vector<std::string> env;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e)
-    if (std::strncmp(*e, kName.data(), kName.size()) != 0) env.emplace_back(*e);
-  env.push_back(std::string(kName) + std::string(run_kind));
-  return env;
+// "NAME=value" entries of the environment whose name is the given one, in any letter case.
+bool NamesVariable(std::string_view entry, std::string_view name) {
+  size_t eq = entry.find('=');
+  return eq != std::string_view::npos && EqualsNoCase(entry.substr(0, eq), name);
 }
 
-std::vector<char*> PointerVector(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
+void SetVariable(std::vector<std::string>& env, std::string_view name, const std::string& value) {
+  std::erase_if(env, [&](const std::string& entry) { return NamesVariable(entry, name); });
+  if (!value.empty()) env.push_back(std::string(name) + "=" + value);
+}
+
+// A host directory joins the list once; one whose name holds the list's separator cannot.
+void AddHostDirectory(std::vector<std::string>& directories, std::string_view directory) {
+  if (directory.empty() || directory.front() != '/' || directory.find(':') != std::string_view::npos) return;
+  if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+    directories.emplace_back(directory);
+}
+
+void AddHostList(std::vector<std::string>& directories, std::string_view list) {
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = std::min(list.find(':', start), list.size());
+    AddHostDirectory(directories, list.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// The PATH setting as host programs read it: DOS-form entries become the host directories they
+// name, host-form entries stay. The host's own PATH follows (what is not there already), so that
+// host programs that a child starts still find the system's tools. Empty and relative host entries
+// are left out: they would make the working directory a search directory.
+std::string HostPathList(std::string_view setting) {
+  std::vector<std::string> directories;
+  std::string_view value = setting.substr(std::min(setting.find_first_not_of(' '), setting.size()));
+  if (!value.empty() && value.front() == '/') {
+    AddHostList(directories, value);
+  } else {
+    for (const std::string& entry : Dos().PathDirectories(value)) {
+      if (entry.front() == '/') {
+        AddHostDirectory(directories, entry);
+      } else if (std::optional<std::string> host = Dos().HostPath(entry)) {
+        AddHostDirectory(directories, *host);
+      }
+    }
+  }
+  if (const char* own = std::getenv("PATH")) AddHostList(directories, own);
+  std::string list;
+  for (const std::string& directory : directories) {
+    if (!list.empty()) list.push_back(':');
+    list += directory;
+  }
+  return list;
+}
+
+// A drive as the DOS view maps it: a relative setting would name another directory in a child
+// that starts in another working directory.
+std::string DriveValue(char letter, const std::string& setting) {
+  std::string directory = Dos().DriveDirectory(letter);
+  return directory.empty() ? setting : directory;
 }
 
 // Starts the child with standard input from /dev/null (and, when the display is left alone, its
@@ -144,7 +189,8 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
-  std::vector<std::string> env = ChildEnvironment(run_kind);
+  std::vector<std::string> env = ChildEnvironment();
+  env.push_back("KESTROVA_RUN=" + std::string(run_kind));
   std::vector<char*> argv = PointerVector(command.argv);
   std::vector<char*> envp = PointerVector(env);
   pid_t pid = 0;
@@ -190,6 +236,35 @@ int Run(std::string_view command_line, int mode, std::string_view run_kind) {
 void SetTerminalHandover(std::function<void(bool blank_first)> before, std::function<void()> after) {
   g_before_child = std::move(before);
   g_after_child = std::move(after);
+}
+
+std::vector<std::string> ChildEnvironment() {
+  // Translating the PATH must not disturb the error a caller is about to report.
+  const ErrorState pending = Error();
+  std::vector<std::string> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    if (!NamesVariable(*e, "KESTROVA_RUN")) env.emplace_back(*e);
+  }
+  SetVariable(env, "PATH", HostPathList(Config().Lookup("PATH")));
+  SetVariable(env, "COMSPEC", Config().Lookup("COMSPEC"));
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string name = std::string("DRIVE_") + letter;
+    std::string setting(Clip(Config().Lookup(name)));
+    SetVariable(env, name, setting.empty() ? setting : DriveValue(letter, setting));
+  }
+  if (pending.code == err::kNone) {
+    ClearError();
+  } else {
+    SetErrorText(pending.code, pending.text, pending.file);
+  }
+  return env;
+}
+
+std::vector<char*> PointerVector(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view command_line) {

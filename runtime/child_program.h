@@ -27,6 +27,15 @@ constexpr int kAbnormalEnd = -2;  // ended by a signal
 // terminal back and repaints every window. Either may be empty.
 void SetTerminalHandover(std::function<void(bool blank_first)> before, std::function<void()> after);
 
+// The environment of every child, as "NAME=value" entries: the host's, where PATH (in host form,
+// ":"-separated host directories), COMSPEC and DRIVE_A .. DRIVE_Z hold the values this program
+// uses, whether they came from its command line, its settings file or the environment; a setting
+// it has not got is left out. KESTROVA_RUN is left out too (the runs set it).
+std::vector<std::string> ChildEnvironment();
+// Pointers to the strings followed by nullptr, as posix_spawn takes an argument vector or an
+// environment; valid while the strings are.
+std::vector<char*> PointerVector(std::vector<std::string>& strings);
+
 // A command line made ready for the host: the program to execute and its argument vector
 // (argv[0] is the program's DOS name as written).
 struct ChildCommand {

@@ -208,19 +208,21 @@ bool DataStore::Insert(const std::string& image, int64_t* record) {
     const int rc = sqlite3_step(insert);
     if (rc != SQLITE_DONE) {
       SqliteFailure(db_, rc);
-      if (sealed) Execute("ROLLBACK");
+      if (sealed) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
   }
   *record = sqlite3_last_insert_rowid(db_);
   if (!sealed) return true;
-  if (!Update(*record, image)) {
+  // A failed seal or commit must not leave the transaction open: it would keep other stations
+  // from writing and make every later add of this file fail.
+  if (!Update(*record, image) || !Execute("COMMIT")) {
     const ErrorState saved = Error();
-    Execute("ROLLBACK");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     SetErrorText(saved.code, saved.text);
     return false;
   }
-  return Execute("COMMIT");
+  return true;
 }
 
 bool DataStore::Update(int64_t record, const std::string& image) {

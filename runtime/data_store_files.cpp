@@ -123,7 +123,11 @@ bool DataStore::Rebuild() {
     sqlite3_finalize(scan);
   }
   if (ok && !decl_.reuse_deleted) {
-    ok = Execute("INSERT OR REPLACE INTO rebuilt.sqlite_sequence SELECT * FROM main.sqlite_sequence");
+    // The copy has filled in its own counter, up to the highest record left; the old counter also
+    // remembers deleted record numbers, which must not be handed out again. The sequence table has
+    // no unique name, so the copy's row is removed rather than replaced.
+    ok = Execute("DELETE FROM rebuilt.sqlite_sequence") &&
+         Execute("INSERT INTO rebuilt.sqlite_sequence SELECT * FROM main.sqlite_sequence");
   }
   ok = ok && Execute("COMMIT");
   if (!ok) {

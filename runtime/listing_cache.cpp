@@ -16,8 +16,8 @@
 namespace rt::host {
 namespace {
 
-// Trying a spelling costs about as much as reading this many directory entries.
-constexpr size_t kEntriesPerTry = 4;
+// Trying a spelling that is not there costs about as much as reading this many directory entries.
+constexpr size_t kEntriesPerTry = 24;
 // Names with more letters than this are always looked up in the listing.
 constexpr size_t kMaxTriedLetters = 16;
 
@@ -52,22 +52,54 @@ class OpenDir {
 
 }  // namespace
 
-ListingCache::ListingCache(std::chrono::nanoseconds trust_after) : trust_after_(trust_after) {}
-
-void ListingCache::SetTrustAfter(std::chrono::nanoseconds trust_after) {
-  std::lock_guard lock(mutex_);
-  trust_after_ = trust_after;
-  listings_.clear();  // trust was granted under the old rule
-}
+ListingCache::ListingCache(std::chrono::nanoseconds trust_after, bool use_watches)
+    : trust_after_(trust_after), use_watches_(use_watches) {}
 
 uint64_t ListingCache::Reads() const {
   std::lock_guard lock(mutex_);
   return reads_;
 }
 
+void ListingCache::Distrust(Listing& listing) {
+  listing.trusted = false;
+  listing.spellings.clear();  // its size still tells what a lookup there costs
+}
+
 void ListingCache::Forget(const std::string& dir) {
   std::lock_guard lock(mutex_);
-  listings_.remove_if([&](const Listing& listing) { return listing.dir == dir; });
+  for (Listing& listing : listings_) {
+    // A watched listing learns of the change from the change notices already queued.
+    if (listing.dir == dir && listing.watch < 0) Distrust(listing);
+  }
+}
+
+void ListingCache::FollowChanges() {
+  if (use_watches_) watches_.Drain([this](const DirWatches::Change& change) { Apply(change); });
+}
+
+void ListingCache::Apply(const DirWatches::Change& change) {
+  using Change = DirWatches::Change;
+  for (Listing& listing : listings_) {
+    if (change.kind != Change::kLostAll && listing.watch != change.watch) continue;
+    if (change.kind == Change::kLostAll || change.kind == Change::kLost) {
+      listing.watch = -1;
+      Distrust(listing);
+      continue;
+    }
+    if (!listing.trusted) continue;
+    const std::string name(change.name);
+    std::vector<std::string>& spellings = listing.spellings[Upper(name)];
+    auto at = std::lower_bound(spellings.begin(), spellings.end(), name);
+    const bool present = at != spellings.end() && *at == name;
+    if (change.kind == Change::kAdded && !present) {
+      spellings.insert(at, name);
+      ++listing.names;
+    } else if (change.kind == Change::kRemoved && present) {
+      spellings.erase(at);
+      --listing.names;
+    }
+    if (spellings.empty()) listing.spellings.erase(Upper(name));
+  }
 }
 
 ListingCache::Listing* ListingCache::Find(const std::string& dir) {
@@ -77,10 +109,21 @@ ListingCache::Listing* ListingCache::Find(const std::string& dir) {
   return &listings_.front();
 }
 
+void ListingCache::Drop(std::list<Listing>::iterator it) {
+  const int watch = it->watch;
+  listings_.erase(it);
+  if (watch < 0) return;
+  const bool shared = std::any_of(listings_.begin(), listings_.end(), [&](const Listing& l) { return l.watch == watch; });
+  if (!shared) watches_.Stop(watch);
+}
+
 void ListingCache::Keep(Listing listing) {
-  listings_.remove_if([&](const Listing& old) { return old.dir == listing.dir; });
+  // The new listing first, so that a watch it shares with the old one stays.
   listings_.push_front(std::move(listing));
-  if (listings_.size() > kDirectories) listings_.pop_back();
+  const std::string& dir = listings_.front().dir;
+  auto old = std::find_if(std::next(listings_.begin()), listings_.end(), [&](const Listing& l) { return l.dir == dir; });
+  if (old != listings_.end()) Drop(old);
+  if (listings_.size() > kDirectories) Drop(std::prev(listings_.end()));
 }
 
 std::optional<std::string> ListingCache::Match(const std::string& dir, std::string_view name) {
@@ -92,12 +135,13 @@ std::optional<std::string> ListingCache::Match(const std::string& dir, std::stri
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
 
   std::lock_guard lock(mutex_);
+  FollowChanges();
   size_t directory_size = 0;
   if (Listing* cached = Find(dir); cached != nullptr && SameDirectory(*cached, st)) {
-    if (cached->trusted && Unchanged(*cached, st)) {
-      auto found = cached->first_by_upper.find(Upper(name));
-      if (found == cached->first_by_upper.end()) return std::nullopt;
-      return found->second;
+    if (cached->trusted && (cached->watch >= 0 || Unchanged(*cached, st))) {
+      auto found = cached->spellings.find(Upper(name));
+      if (found == cached->spellings.end()) return std::nullopt;
+      return found->second.front();
     }
     directory_size = cached->names;
   }
@@ -136,23 +180,25 @@ ListingCache::Probe ListingCache::TrySpellings(const std::string& dir, std::stri
 std::optional<std::string> ListingCache::Read(const std::string& dir, std::string_view name) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st;
   OpenDir listing(::fdopendir(fd));
   if (listing.get() == nullptr) {
     ::close(fd);
     return std::nullopt;
   }
+  struct stat st;
   if (::fstat(fd, &st) != 0) return std::nullopt;
-  // Times taken before reading: whatever changes later gives the directory other times, unless
-  // it happens within the tick of those times, which must therefore lie well in the past.
-  const int64_t trusted_until = Now() - trust_after_.count();
   Listing read;
   read.dir = dir;
   read.device = st.st_dev;
   read.inode = st.st_ino;
   read.modified_ns = Nanoseconds(st.st_mtim);
   read.changed_ns = Nanoseconds(st.st_ctim);
-  read.trusted = read.modified_ns <= trusted_until && read.changed_ns <= trusted_until;
+  // Watched before reading, so that any change from here on is noticed. Unwatched, the times
+  // taken before reading must be old: a later change gives the directory other times unless it
+  // falls within the tick of those times.
+  read.watch = use_watches_ ? watches_.Watch(fd) : -1;
+  const int64_t trusted_until = Now() - trust_after_.count();
+  read.trusted = read.watch >= 0 || (read.modified_ns <= trusted_until && read.changed_ns <= trusted_until);
   ++reads_;
 
   std::optional<std::string> best;
@@ -167,14 +213,10 @@ std::optional<std::string> ListingCache::Read(const std::string& dir, std::strin
     const std::string_view candidate = entry->d_name;
     ++read.names;
     if (EqualsNoCase(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
-    if (!read.trusted) continue;
-    auto [it, added] = read.first_by_upper.try_emplace(Upper(candidate), candidate);
-    if (!added && candidate < it->second) it->second = std::string(candidate);
+    if (read.trusted) read.spellings[Upper(candidate)].emplace_back(candidate);
   }
-  if (failed || read.names > kMaxNames) {
-    read.trusted = false;
-    read.first_by_upper.clear();
-  }
+  if (failed || read.names > kMaxNames) Distrust(read);
+  for (auto& [upper, spellings] : read.spellings) std::sort(spellings.begin(), spellings.end());
   Keep(std::move(read));
   return best;
 }

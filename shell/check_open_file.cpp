@@ -47,6 +47,16 @@ void RebuildKeys(rt::DataFile& file, const std::string& name) {
   OpenShared(file);
 }
 
+// The report of an open error; true when one was shown. The stop box's Halt ends the program too,
+// but never with 0: the exit code must tell a calling batch that a data file could not be opened.
+bool ReportOpenError(const std::string& name) {
+  try {
+    return ShowFileError(name + " File could not be opened") != 0;
+  } catch (const ProgramEnd&) {
+    return true;
+  }
+}
+
 }  // namespace
 
 void CheckOpenFile(rt::DataFile& file) {
@@ -68,7 +78,7 @@ void CheckOpenFile(rt::DataFile& file) {
     default:
       break;
   }
-  if (ShowFileError(name + " File could not be opened")) EndProgram(exit_code::kDataFileNotOpened);
+  if (ReportOpenError(name)) EndProgram(exit_code::kDataFileNotOpened);
 }
 
 }  // namespace kv

@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "runtime/child_program.h"
 #include "runtime/ui/detail/layer.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/terminal_handover.h"
 
 namespace rt::ui {
 namespace {
@@ -35,11 +37,16 @@ void StartSession(std::unique_ptr<Backend> backend) {
   EndSession();
   Current() = std::move(backend);
   g_presented_version = ~uint64_t{0};
+  // A child run that shows its output gets the terminal; unattended there is no screen to give.
+  if (Current() && Current()->Attended()) rt::SetTerminalHandover(HandOverTerminal, TakeBackTerminal);
 }
 
 void StartUnattended() { StartSession(std::make_unique<UnattendedBackend>()); }
 
-void EndSession() { Current().reset(); }
+void EndSession() {
+  rt::SetTerminalHandover(nullptr, nullptr);
+  Current().reset();
+}
 
 Backend& CurrentBackend() {
   if (!Current()) StartUnattended();

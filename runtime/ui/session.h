@@ -43,9 +43,12 @@ void StartTerminal();
 // Starts the unattended mode ("/BATCH" without a terminal): windows draw off-screen, modal boxes
 // write their text to standard error and take their first button, a wait for a key gets Esc.
 void StartUnattended();
-// Installs any backend (the tests' virtual terminal); the session owns it.
+// Installs any backend (the tests' virtual terminal); the session owns it. An attended backend is
+// also connected to the child programs (rt::SetTerminalHandover): a run in screen mode 1 or 2 gets
+// the terminal (mode 2 on a blanked screen) and every window is shown again afterwards.
 void StartSession(std::unique_ptr<Backend> backend);
-// Restores the terminal; windows still open are forgotten. Safe to call twice.
+// Restores the terminal and disconnects the child programs from it; windows still open are
+// forgotten. Safe to call twice.
 void EndSession();
 
 // True when no operator is there: the unattended mode, or no session was started at all (the

@@ -6,17 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "runtime/child_program.h"
+#include "runtime/program_end.h"
 #include "runtime/settings.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/session.h"
+#include "runtime/ui/terminal_handover.h"
 #include "runtime/ui/window.h"
-
-extern char** environ;
 
 namespace rt::ui {
 namespace {
@@ -94,19 +96,20 @@ std::vector<std::string> BreakStopText(std::string_view text, size_t width) {
 }
 
 int RunCommandInterpreter() {
-  std::string program = CommandInterpreter();
-  Backend& backend = CurrentBackend();
-  backend.Suspend();
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> args = {CommandInterpreter()};
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> argv = PointerVector(args);
+  std::vector<char*> envp = PointerVector(env);
+  HandOverTerminal(false);
   pid_t pid = 0;
   int status = -1;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
+  if (::posix_spawn(&pid, args.front().c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0) {
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  backend.Resume();
+  TakeBackTerminal();
   return status;
 }
 
@@ -137,11 +140,8 @@ void StopBox(std::string_view text) {
   for (;;) {
     int field = box.Accept();
     if (field == 1) break;
-    if (field == 2) {
-      box.Close();
-      EndSession();
-      std::exit(0);
-    }
+    // The stack unwinds to the entry point, which restores the terminal and ends as at a normal end.
+    if (field == 2) throw ProgramEnd{0};
     if (field == 3) {
       RunCommandInterpreter();
       box.Display();

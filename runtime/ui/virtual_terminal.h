@@ -44,21 +44,29 @@ class VirtualTerminal : public Backend {
 
   const std::vector<std::pair<int, int>>& Beeps() const { return beeps_; }
   int Suspends() const { return suspends_; }
+  int Resumes() const { return resumes_; }
+  // The screen as it was presented when the terminal was last handed to a child.
+  const Screen& ShownAtSuspend() const { return shown_at_suspend_; }
 
   int MaxRows() const override { return max_rows_; }
   void Present(const Screen& screen) override;
   InputEvent WaitEvent() override;
   std::optional<InputEvent> PollEvent() override;
   void Beep(int hz, int ms) override { beeps_.emplace_back(hz, ms); }
-  void Suspend() override { ++suspends_; }
-  void Resume() override {}
+  void Suspend() override {
+    ++suspends_;
+    shown_at_suspend_ = shown_;
+  }
+  void Resume() override { ++resumes_; }
 
  private:
   int max_rows_;
   std::deque<InputEvent> script_;
   Screen shown_{25};
   std::vector<std::pair<int, int>> beeps_;
+  Screen shown_at_suspend_{25};
   int suspends_ = 0;
+  int resumes_ = 0;
   bool exhausted_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Loading the processing directory into the work queue and dropping files the listing names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,23 @@ TEST_F(DirectoryLoadTest, MissingListingIsCreatedEmptyAndNothingDropped) {
   EXPECT_EQ(QueueNames(), std::vector<std::string>{"ALPHA.ZIP"});
   ASSERT_TRUE(Exists("FILES/FILES.BBS"));
   EXPECT_EQ(Read("FILES/FILES.BBS"), "");
+}
+
+TEST_F(DirectoryLoadTest, DefaultListingNameTooLongIsNeverOpenedUnderItsCutName) {
+  // 72 characters; cut to 64 they would name the file F in the deepest directory.
+  const std::string dirs = "FILES/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/GGGGGGGG";
+  drives_->MakeDir('C', dirs);
+  drives_->WriteFile('C', dirs + "/F", "ALPHA.ZIP        4321   1-05-95  Alpha tools\r\n");
+  std::string dos_dirs = "C:\\" + dirs;
+  std::replace(dos_dirs.begin(), dos_dirs.end(), '/', '\\');
+  kv::CON.DEFAULTLISTING = dos_dirs + "\\FILES.BBS";
+  ASSERT_GT(kv::CON.DEFAULTLISTING.clipped().size(), kv::ListingFileName.size());
+  kv::WorkQueue.buffer.EntryName = "ALPHA.ZIP";
+  kv::WorkQueue.Add();
+  kv::DropAlreadyListedFiles();
+  EXPECT_EQ(QueueNames(), std::vector<std::string>{"ALPHA.ZIP"});
+  EXPECT_FALSE(kv::PcbFile.IsOpen());
+  EXPECT_FALSE(Exists(dirs + "/FILES.BBS"));
 }
 
 }  // namespace

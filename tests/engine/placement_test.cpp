@@ -10,6 +10,8 @@
 #include "engine/directory_load.h"
 #include "engine/listing_writer.h"
 #include "engine/placement.h"
+#include "engine/work_queue.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -132,6 +134,41 @@ TEST_F(PlacementTest, ListingHeldByAnotherProcessMakesTheEntryWaitUntilReleased)
   ::waitpid(child, &status, 0);
   EXPECT_EQ(Listing(), EntryStart() + "Waited for\r\n");
   EXPECT_EQ(kv::WorkQueue.Count(), 0u);
+}
+
+TEST_F(PlacementTest, KeyPressEndsTheWaitForAHeldListingAndTheOpenIsReported) {
+  const pid_t child = HoldListingElsewhere(5000);
+  terminal_->Key(' ');             // ends the retries
+  terminal_->Key(rt::ui::kEnter);  // continues after the report
+  Describe({"Not waited for"});
+  kv::AddFileWithDescription();
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(SawOnScreen("Opening C:\\FILES\\FILES.BBS"));
+  EXPECT_EQ(terminal_->Pending(), 0u);
+  EXPECT_EQ(Listing(), "");
+  EXPECT_EQ(kv::WorkQueue.Count(), 1u);
+  EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+}
+
+TEST_F(PlacementTest, RenamedFileStaysQueuedUnderItsNewNameWhenItsEntryCannotBeWritten) {
+  MakeFile("UP/A-B.ZIP", 4321);
+  kv::WorkQueue.Free();
+  kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
+  ASSERT_TRUE(kv::WorkQueue.Get(1));
+  ASSERT_EQ(kv::WorkQueue.buffer.EntryName.str(), "A-B.ZIP");
+  kv::CON.RENAMEISO = 1;
+  kv::CON.DEFAULTLISTING = "C:\\NODIR\\LOST.BBS";
+  terminal_->Key(rt::ui::kEnter);  // continues after the report of the failed open
+  Describe({"Renamed, not listed"});
+  kv::AddFileWithDescription();
+  EXPECT_TRUE(Exists("UP/A_B.ZIP"));
+  EXPECT_EQ(kv::WorkQueue.Count(), 2u);
+  EXPECT_TRUE(kv::FindWorkEntry("A_B.ZIP"));
+  EXPECT_FALSE(kv::FindWorkEntry("A-B.ZIP"));
+  EXPECT_TRUE(kv::PlacementFailed("A_B.ZIP"));
+  kv::ForgetFailedPlacements();
 }
 
 TEST_F(PlacementTest, UnattendedRunGivesUpOnAHeldListingAfterItsLimit) {

@@ -1,6 +1,7 @@
 // Whole processing runs over small directories, comparing the listings byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -248,6 +249,27 @@ TEST_F(ProcessingRunTest, DebugStopsShowEachSlotsPassAndTheRunEndsWhenTheQueueIs
   }
 }
 
+TEST_F(ProcessingRunTest, OrderDecidesWhichPassesDescribeTheFile) {
+  struct Case {
+    const char* order;
+    const char* golden;
+  };
+  drives_->WriteFile('C', "LISTS/A.LST", "ALPHA.ZIP        4321   1-05-95  Alpha from a text listing\r\n");
+  kv::CON.TEXTFILES = "C:\\LISTS\\*.LST";
+  kv::CON.CHECKTEXT = 1;
+  // 1050 never runs the text pass: its slot 3 runs the not-found pass instead.
+  for (const Case& c : {Case{"4321", "text_listed.bbs"}, Case{"1050", "one_entry.bbs"}, Case{"X234", "text_listed.bbs"}}) {
+    SCOPED_TRACE(c.order);
+    drives_->WriteFile('C', "FILES/FILES.BBS", "");
+    MakeAlpha();
+    kv::CON.ORDER = c.order;
+    kv::RunProcessing();
+    EXPECT_EQ(Listing(), Golden(c.golden));
+    EXPECT_TRUE(Exists("FILES/ALPHA.ZIP"));
+    std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str());
+  }
+}
+
 TEST_F(ProcessingRunTest, NoFilesFoundIsShownUnlessBatch) {
   MakeFile("UP/FILES.BBS", 10);
   MakeFile("UP/FILE_ID.DIZ", 10);
@@ -325,6 +347,55 @@ TEST_F(ProcessingRunSafetyTest, BlankDirectoryIsRefusedAndARelativeOneMadeFull) 
   EXPECT_TRUE(Exists("ALPHA.ZIP"));
   EXPECT_TRUE(Exists("FILES/BETA.TXT"));
   EXPECT_EQ(rt::Dos().CurrentDirectory(), "C:\\");
+}
+
+TEST_F(ProcessingRunSafetyTest, BlankDirectoryTellsTheOperatorNoFilesWereFound) {
+  MakeAlpha(".");
+  kv::CON.PROCESSDIR = "";
+  kv::CON.DELETENOTFOUND = 1;
+  terminal_->Key(rt::ui::kEnter);
+  kv::RunProcessing();
+  EXPECT_TRUE(SawOnScreen("No files found in"));
+  EXPECT_EQ(terminal_->Pending(), 0u);
+  EXPECT_TRUE(Exists("ALPHA.ZIP"));
+  EXPECT_FALSE(Exists("FILES/FILES.BBS"));
+}
+
+TEST_F(ProcessingRunSafetyTest, MoveTargetTooLongIsReportedAndTheFileStays) {
+  Batch();
+  // 125 characters: with "\ALPHA.ZIP" the target no longer fits, and cut it would name ...\ALPHA.
+  std::string dirs = "FILES";
+  for (int i = 0; i < 13; ++i) dirs += "/AAAAAAAA";
+  drives_->MakeDir('C', dirs);
+  std::string dos_dirs = "C:\\" + dirs;
+  std::replace(dos_dirs.begin(), dos_dirs.end(), '/', '\\');
+  kv::CON.DEFAULTPATH = dos_dirs;
+  MakeAlpha();
+  kv::RunProcessing();
+  EXPECT_EQ(Listing(), Golden("one_entry.bbs"));
+  EXPECT_TRUE(SawStepLine("Move target too long, file not moved: C:\\FILES\\AAAAAAAA"));
+  EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+  EXPECT_FALSE(Exists(dirs + "/ALPHA"));
+  EXPECT_FALSE(Exists(dirs + "/ALPHA.ZIP"));
+}
+
+TEST_F(ProcessingRunSafetyTest, DirectoryTooLongForTheLoadPatternActsOnNoFile) {
+  Batch();
+  // C:\UP and seven levels: 72 characters with "\*.*"; cut to 63 the pattern would name the
+  // file AAA one level up.
+  std::string dirs = "UP";
+  for (int i = 0; i < 6; ++i) dirs += "/AAAAAAAA";
+  MakeFile(dirs + "/AAA", 10);
+  dirs += "/AAAAAAAA";
+  MakeFile(dirs + "/ALPHA.ZIP", 4321, kAlphaTime);
+  std::string dos_dirs = "C:\\" + dirs;
+  std::replace(dos_dirs.begin(), dos_dirs.end(), '/', '\\');
+  kv::CON.PROCESSDIR = dos_dirs;
+  kv::CON.DELETENOTFOUND = 1;
+  kv::RunProcessing();
+  EXPECT_TRUE(terminal_->waits.empty());
+  EXPECT_EQ(Listing(), "");
+  EXPECT_TRUE(Exists(dirs + "/ALPHA.ZIP"));
 }
 
 TEST_F(ProcessingRunSafetyTest, FileWhoseEntryCouldNotBeWrittenIsNeverDeleted) {

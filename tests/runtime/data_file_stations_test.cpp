@@ -17,7 +17,7 @@ using kvtest::Keyword;
 // error code it ended with.
 class Station {
  public:
-  enum Op : char { kOpen = 'o', kHold = 'h', kPut = 'p', kAdd = 'a', kClose = 'c' };
+  enum Op : char { kOpen = 'o', kHold = 'h', kPut = 'p', kDelete = 'd', kAdd = 'a', kClose = 'c' };
 
   Station() {
     int to_child[2];
@@ -42,7 +42,7 @@ class Station {
   }
 
   // The error code of the call: open (arg: mode), hold-and-get by phrase (arg: seconds), put the
-  // current record with a new path, add a record (arg: order), close.
+  // current record with a new path, delete the current record, add a record (arg: order), close.
   int Run(Op op, int arg = 0, std::string_view text = "") {
     Command command{op, arg, {}};
     std::memcpy(command.text, text.data(), std::min(text.size(), sizeof command.text - 1));
@@ -82,6 +82,9 @@ class Station {
         case kPut:
           buffer.PATH = command.text;
           file.Put();
+          break;
+        case kDelete:
+          file.Delete();
           break;
         case kAdd:
           buffer = Keyword(command.arg, command.text);
@@ -164,6 +167,20 @@ TEST_F(StationsTest, HoldEndsWithThePutReleaseOrClose) {
   EXPECT_EQ(other.Run(Station::kHold, 0, "Game"), 0);
   EXPECT_EQ(other.Run(Station::kClose), 0);
   EXPECT_TRUE(HoldAndGet("Game", 0)) << "closing the file released the record";
+}
+
+TEST_F(StationsTest, HoldersDeleteFreesTheRecordNumberForTheNextRecord) {
+  Station other;
+  ASSERT_EQ(other.Run(Station::kOpen, rt::access::kShared), 0);
+  ASSERT_TRUE(file_.Open());
+  ASSERT_EQ(other.Run(Station::kHold, 0, "Utility"), 0);
+  ASSERT_EQ(other.Run(Station::kDelete), 0);
+
+  // The last record's number is handed out again; a hold left behind would lock the new record.
+  buffer_ = Keyword(9, "Newcomer");
+  ASSERT_TRUE(file_.Add());
+  ASSERT_EQ(file_.CurrentRecordNumber(), 3u);
+  EXPECT_TRUE(HoldAndGet("Newcomer", 0)) << rt::ErrorCode();
 }
 
 TEST_F(StationsTest, ChangesAndAddsOfOneProcessReachTheOther) {

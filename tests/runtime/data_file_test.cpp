@@ -320,6 +320,43 @@ TEST_F(ConfigFileTest, AnotherOwnerIdCannotOpenTheFile) {
   EXPECT_TRUE(file_.Open());
 }
 
+TEST_F(ConfigFileTest, RecordNumbersAreNeverHandedOutTwice) {
+  for (bool rebuild : {false, true}) {
+    SCOPED_TRACE(rebuild ? "after a key rebuild" : "without a rebuild");
+    CreateOpen(file_);
+    ASSERT_TRUE(file_.Add());
+    ASSERT_TRUE(file_.Add());
+    ASSERT_TRUE(file_.GetByRecord(2));
+    ASSERT_TRUE(file_.Delete());
+    if (rebuild) {
+      file_.Close();
+      ASSERT_TRUE(file_.Open(rt::access::kExclusive));
+      ASSERT_TRUE(file_.BuildKeys()) << rt::ErrorCode() << " " << rt::ErrorText();
+    }
+    ASSERT_TRUE(file_.Add());
+    EXPECT_EQ(file_.CurrentRecordNumber(), 3u);
+    file_.Close();
+  }
+}
+
+TEST_F(ConfigFileTest, AnAddThatCannotBeCommittedLeavesTheFileUsable) {
+  StoreSecret();
+  ASSERT_TRUE(file_.Open());
+  // Another connection keeps reading, so the add's commit cannot take the file.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(HostFile().c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM kv_records", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(file_.Add());
+  EXPECT_EQ(rt::ErrorCode(), rt::err::kAccessDenied);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+
+  ASSERT_TRUE(file_.Add()) << rt::ErrorCode() << " " << rt::ErrorText();
+  file_.Close();
+  ASSERT_TRUE(file_.Open());
+  EXPECT_EQ(file_.Records(), 2u);
+}
+
 TEST_F(DataFileTest, AnotherLayoutGives47) {
   kv::TicRecord tic;
   rt::DataFile tic_file(kv::TicDecl(), &tic, DataFileNameView);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,38 @@ TEST_F(DosViewTest, ExistsRemoveAndCopy) {
   EXPECT_FALSE(drives_.HostExists('D', "Target.Bin"));
   EXPECT_FALSE(rt::Dos().RemoveFile("D:\\TARGET.BIN"));
   EXPECT_EQ(rt::ErrorCode(), rt::err::kFileNotFound);
+}
+
+TEST_F(DosViewTest, LookupsSeeEveryChangeAtOnce) {
+  for (int i = 0; i < 300; ++i) drives_.WriteFile('C', "big/f" + std::to_string(i), "");  // a large directory
+  auto create = [] {
+    rt::TextFile file;
+    return file.Create("C:\\BIG\\new.txt");
+  };
+  struct Step { const char* what; std::function<bool()> change; const char* path; bool exists; };
+  const Step steps[] = {
+      {"nothing yet", [] { return true; }, "C:\\BIG\\NEW.TXT", false},
+      {"text file created", create, "C:\\BIG\\NEW.TXT", true},
+      {"renamed", [] { return rt::Dos().Rename("C:\\BIG\\NEW.TXT", "C:\\BIG\\Moved.Txt"); }, "C:\\BIG\\NEW.TXT", false},
+      {"rename target", [] { return true; }, "C:\\BIG\\MOVED.TXT", true},
+      {"copied", [] { return rt::Dos().Copy("C:\\BIG\\MOVED.TXT", "C:\\BIG\\copy.txt"); }, "C:\\BIG\\COPY.TXT", true},
+      {"removed", [] { return rt::Dos().RemoveFile("C:\\BIG\\COPY.TXT"); }, "C:\\BIG\\COPY.TXT", false},
+      {"directory made", [] { return rt::Dos().MakeDirectory("C:\\BIG\\Sub"); }, "C:\\BIG\\SUB", true},
+      {"directory removed", [] { return rt::Dos().RemoveDirectory("C:\\BIG\\SUB"); }, "C:\\BIG\\SUB", false},
+      {"made by another program",
+       [&] {
+         return kvtest::RunInChild([&] {
+                  drives_.WriteFile('C', "big/Other.Txt", "");
+                  return 0;
+                }) == 0;
+       },
+       "C:\\BIG\\OTHER.TXT", true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    EXPECT_EQ(rt::Dos().Exists(step.path), step.exists);
+  }
 }
 
 TEST(DosPathCheck, WellFormedPaths) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/program_end.h"
 #include "runtime/settings.h"
 #include "runtime/ui/ui.h"
 #include "runtime/ui/virtual_terminal.h"
@@ -93,16 +94,19 @@ TEST(UiStopBox, SystemRunsTheCommandInterpreterAndComesBack) {
   rt::Config().Init(1, plain, TempPath("none.ini"));
 }
 
-TEST(UiStopBoxDeathTest, HaltEndsTheProgramWithExitCodeZero) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        ui::VirtualSession session;
-        session->Key(ui::AltKey('H'));
-        ui::StopBox("Text");
-        std::exit(7);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST(UiStopBox, HaltEndsTheProgramWithExitCodeZeroThroughTheEntryPoint) {
+  ui::VirtualSession session;
+  ui::ClearScreen();
+  session->Key(ui::AltKey('H'));
+  int exit_code = -1;
+  try {
+    ui::StopBox("Text");
+  } catch (const rt::ProgramEnd& end) {
+    exit_code = end.exit_code;
+  }
+  EXPECT_EQ(exit_code, 0);
+  // The box closed on the way out, so the entry point finds the screen as the program had it.
+  EXPECT_EQ(ui::TheScreen().Text().find("System Status Window"), std::string::npos);
 }
 
 TEST(UiStopBox, UnattendedWritesTheTextAndContinues) {

@@ -147,4 +147,19 @@ TEST_F(CheckOpenFile, OtherErrorIsReportedAndNeverEndsWithZero) {
   EXPECT_EQ(ExitCodeOf(kv::ConFile), kv::exit_code::kDataFileNotOpened);
 }
 
+TEST_F(CheckOpenFile, AnUnopenedFileEndsWithItsCodeWhicheverButtonTheOperatorChooses) {
+  struct Case {
+    const char* name;
+    int key;
+  };
+  const Case cases[] = {{"Continue", ui::AltKey('C')}, {"Halt", ui::AltKey('H')}};
+  kv::TicFilePath = "C:\\NOWHERE\\KV_TIC";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_->Key(c.key);
+    EXPECT_EQ(ExitCodeOf(kv::TicFile), kv::exit_code::kDataFileNotOpened);
+    EXPECT_EQ(session_->Pending(), 0u);
+  }
+}
+
 }  // namespace

@@ -63,6 +63,10 @@ std::vector<RecordedRun> ChildRecorder::Runs() const {
     if (key == "stdout") current.stdout_target = value;
     if (key == "arg") current.args.push_back(value);
     if (key == "text") current.texts.push_back(value);
+    if (key == "env") {
+      size_t at = value.find('=');
+      current.env[value.substr(0, at)] = at == std::string::npos ? std::string() : value.substr(at + 1);
+    }
   }
   return runs;
 }

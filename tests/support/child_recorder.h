@@ -1,6 +1,7 @@
 // Tests' recording child program: record_run.sh installed under program names, and the runs it recorded.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ struct RecordedRun {
   std::string stdout_target;
   std::vector<std::string> args;
   std::vector<std::string> texts;  // lines of the arguments that named files
+  std::map<std::string, std::string> env;  // the settings variables it saw: PATH, COMSPEC, DRIVE_C, DRIVE_D, drive_c
 };
 
 // Installs copies of the recorder into bin_dir (made when missing) and points it at a record file

@@ -1,0 +1,139 @@
+// Pass 4: descriptions from the documentation and READ ME files packed inside the incoming archives.
+#include "engine/doc_pass.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/archiver_commands.h"
+#include "engine/diz_pass.h"
+#include "engine/passes.h"
+#include "engine/placement.h"
+#include "engine/progress.h"
+#include "engine/work_queue.h"
+#include "runtime/child_program.h"
+#include "runtime/dos_view.h"
+#include "runtime/settings.h"
+#include "shell/globals.h"
+#include "shell/messages.h"
+
+namespace kv {
+namespace {
+
+constexpr std::string_view kDocumentPatterns = " *.1ST *.ME *.DOC *.TXT READ*.* *.SDI ";
+constexpr std::string_view kBatchWriteCause = "Adding to temporary batch file";
+
+// Every kind is tested on its own and the last one that matches decides.
+std::optional<ArchiveKind> KindOf(std::string_view name) {
+  std::optional<ArchiveKind> kind;
+  for (ArchiveKind candidate : kArchiveKinds)
+    if (ExtractsFrom(candidate, name)) kind = candidate;
+  return kind;
+}
+
+// The switches between the working command and the archive, which lies one directory up from
+// the scratch directory where the extraction runs.
+std::string_view SwitchesOf(ArchiveKind kind) {
+  switch (kind) {
+    case ArchiveKind::kZip:
+      return " -O -- -+ ..\\";
+    case ArchiveKind::kArj:
+      return " -Y ..\\";
+    case ArchiveKind::kLha:
+      return " -O ..\\";
+  }
+  return "";
+}
+
+// The name cut to 12 characters up to and including its first ".": README.ZIP gives "README.".
+std::string BaseName(std::string_view name) {
+  std::string_view cut = rt::Clip(name.substr(0, 12));
+  const size_t dot = cut.find('.');
+  return std::string(dot == std::string_view::npos ? cut : cut.substr(0, dot + 1));
+}
+
+std::vector<std::string> TempBatchLines(ArchiveKind kind, std::string_view archive) {
+  const std::string base = BaseName(archive);
+  std::string extract(ExtractCommandOf(kind).clipped());
+  extract += SwitchesOf(kind);
+  extract += rt::Clip(archive);
+  extract += kDocumentPatterns;
+  extract += kDizName;
+  std::vector<std::string> lines = {
+      "ECHO OFF", "CLS", std::string("MD ") + kScratchDirectoryName, std::string("CD ") + kScratchDirectoryName,
+      extract, " SET COPYCMD=/Y", "DEL ..\\FILE_ID.DIZ", "IF NOT EXIST *.* GOTO DONE"};
+  // The order of preference of the documents; the first pattern that yields a FILE_ID.DIZ wins.
+  for (const std::string& source : {std::string("*.1ST"), std::string("*.ID"), std::string("*.SDI"), base + "DOC",
+                                    base + "TXT", std::string("*.ME"), std::string("READ*.*"), std::string("*.DOC"),
+                                    std::string("*.TXT"), std::string("*.*")}) {
+    lines.push_back("COPY " + source + " ..\\FILE_ID.DIZ");
+    lines.push_back("IF EXIST ..\\FILE_ID.DIZ GOTO DONE");
+  }
+  lines.insert(lines.end(), {":DONE", "ECHO Y | DEL *.*", "CD ..", std::string("RD ") + kScratchDirectoryName});
+  return lines;
+}
+
+// Removes the file in every letter case that the host directory holds it; false when one is left.
+bool RemoveEveryCase(std::string_view name) {
+  while (rt::TextFile::Remove(name)) {
+  }
+  return !rt::Dos().Exists(name);
+}
+
+// Writes KVTEMP.BAT; true only when it was created and every line was added.
+bool WriteTempBatchFile(ArchiveKind kind, std::string_view archive) {
+  OutFile.Close();
+  OutFileName = kTempBatchName;
+  RemoveEveryCase(kTempBatchName);
+  bool written = OutFile.Create(kTempBatchName) && OutFile.Open(kTempBatchName, rt::open_mode::kReadWriteDenyWrite);
+  const std::vector<std::string> lines = TempBatchLines(kind, archive);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    OUT.LINE = lines[i];
+    written = OutFile.Add(OUT) && written;
+    if (i == 0 || i == 2) ShowFileError(kBatchWriteCause);
+  }
+  OutFile.Close();
+  return written;
+}
+
+void DebugSwitchNote(std::string_view text) {
+  if (rt::Config().Switch("/DEBUG")) ShowDebugLine(text);
+}
+
+}  // namespace
+
+void ExtractDocAsDiz() {
+  const std::string archive = WorkQueue.buffer.EntryName.str();
+  const std::optional<ArchiveKind> kind = KindOf(archive);
+  if (!kind) return;
+  WorkTextFile.Close();
+  WorkTextFileName = kDizName;
+  // A FILE_ID.DIZ that could not be removed would be read as this archive's description.
+  if (!RemoveEveryCase(kDizName)) return;
+  DebugSwitchNote("Unarchiving file using " + ExtractCommandOf(*kind).str());
+  // A batch file cut short (or an old one left in its place) must never run.
+  if (WriteTempBatchFile(*kind, archive)) {
+    rt::RunSwapping(rt::Config().Lookup("COMSPEC") + " /C " + kTempBatchName, rt::screen_mode::kLeaveDisplay);
+  }
+  RemoveEveryCase(kTempBatchName);
+  CheckOpenFile(KeyFile);
+  DebugSwitchNote("Done unarchiving file");
+  if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
+  WorkTextFile.Close();
+  RemoveEveryCase(kDizName);
+}
+
+void CheckArchivesForReadme() {
+  WalkWorkQueue([] {
+    const std::string name = WorkQueue.buffer.EntryName.str();
+    ShowStepLine("Checking for README in " + name);
+    DescriptionLineQueue.Free();
+    ExtractDocAsDiz();
+    if (DescriptionLineQueue.Count() == 0) return;
+    ShowStepLine("Found README in " + name);
+    AddFileWithDescription();
+  });
+}
+
+}  // namespace kv

@@ -1,0 +1,32 @@
+// Test helper: real ZIP and ARJ archives made by Info-ZIP's zip and Debian's arj, and stored LHA archives.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_drives.h"
+
+namespace kvtest {
+
+using ArchiveMembers = std::vector<std::pair<std::string, std::string>>;  // stored name, content
+enum class Packer { kZip, kArj, kLha };
+
+// The text of DOS lines, each ending in CR LF.
+std::string DosText(const std::vector<std::string>& lines);
+
+// Sets a host file's modification time to the local time given.
+void SetHostTime(const std::string& host_path, int year, int month, int day, int hour, int minute);
+
+// Makes the archive at relative (a "/"-separated path of the drive) holding the members, stored
+// without compression so that its size depends only on the names and contents; the archive and
+// its members are dated 01-05-1995 13:07. False when the packer failed.
+bool MakeArchive(const TempDrives& drives, char letter, const std::string& relative, Packer packer,
+                 const ArchiveMembers& members);
+
+// Puts the stand-in archivers pkzip, pkunzip and lha of this build (copies, as the DOS view
+// refuses a link that leads out of its drive), a link to Debian's arj and the interpreter kvcmd
+// into the drive's directory BIN. False when one of the built programs is missing.
+bool InstallPrograms(const TempDrives& drives, char letter);
+
+}  // namespace kvtest
