@@ -27,6 +27,7 @@ namespace {
 
 std::function<void(bool)> g_before_child;
 std::function<void()> g_after_child;
+ChildConsole g_console = ChildConsole::kInherit;
 int g_last_result = 0;
 
 constexpr std::array<std::string_view, 5> kArchiveExtensions = {"ZIP", "ARJ", "SDN", "LHA", "LZH"};
@@ -167,9 +168,20 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  int terminal = -1;
   if (mode == screen_mode::kLeaveDisplay) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  } else if (g_console == ChildConsole::kQuiet) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  } else if (g_console == ChildConsole::kTerminal) {
+    // Opened here rather than in the child, so a terminal that cannot be opened leaves the
+    // output where it was instead of failing the run.
+    terminal = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
+      posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
+    }
   }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -195,6 +207,7 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
   std::vector<char*> envp = PointerVector(env);
   pid_t pid = 0;
   int spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  if (terminal >= 0) ::close(terminal);
   int result = run_result::kNotStarted;
   if (spawn_error != 0) {
     SetErrorFromErrno(spawn_error, command.program);
@@ -237,6 +250,8 @@ void SetTerminalHandover(std::function<void(bool blank_first)> before, std::func
   g_before_child = std::move(before);
   g_after_child = std::move(after);
 }
+
+void SetChildConsole(ChildConsole console) { g_console = console; }
 
 std::vector<std::string> ChildEnvironment() {
   // Translating the PATH must not disturb the error a caller is about to report.

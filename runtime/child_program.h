@@ -27,6 +27,13 @@ constexpr int kAbnormalEnd = -2;  // ended by a signal
 // terminal back and repaints every window. Either may be empty.
 void SetTerminalHandover(std::function<void(bool blank_first)> before, std::function<void()> after);
 
+// Where a child that is handed the display (modes 1 and 2) writes. The program's own standard output
+// carries only its console lines, so a child must not write there when the program draws on a
+// terminal (kTerminal: the controlling terminal) or runs unattended (kQuiet: its output is dropped,
+// its error output kept). kInherit (the default, for programs without windows) passes both on.
+enum class ChildConsole { kInherit, kTerminal, kQuiet };
+void SetChildConsole(ChildConsole console);
+
 // The environment of every child, as "NAME=value" entries: the host's, where PATH (in host form,
 // ":"-separated host directories), COMSPEC and DRIVE_A .. DRIVE_Z hold the values this program
 // uses, whether they came from its command line, its settings file or the environment; a setting

@@ -41,10 +41,14 @@ void StartSession(std::unique_ptr<Backend> backend) {
   if (Current() && Current()->Attended()) rt::SetTerminalHandover(HandOverTerminal, TakeBackTerminal);
 }
 
-void StartUnattended() { StartSession(std::make_unique<UnattendedBackend>()); }
+void StartUnattended() {
+  StartSession(std::make_unique<UnattendedBackend>());
+  rt::SetChildConsole(rt::ChildConsole::kQuiet);
+}
 
 void EndSession() {
   rt::SetTerminalHandover(nullptr, nullptr);
+  rt::SetChildConsole(rt::ChildConsole::kInherit);
   Current().reset();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/child_program.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/session.h"
@@ -289,6 +290,9 @@ class TerminalBackend : public Backend {
 
 }  // namespace
 
-void StartTerminal() { StartSession(std::make_unique<TerminalBackend>()); }
+void StartTerminal() {
+  StartSession(std::make_unique<TerminalBackend>());
+  rt::SetChildConsole(rt::ChildConsole::kTerminal);
+}
 
 }  // namespace rt::ui

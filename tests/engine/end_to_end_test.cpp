@@ -20,8 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kFixture = std::string(KV_SOURCE_DIR) + "/tests/fixtures/docpass/";
-// The console lines of the run; the archivers that it hands the terminal to may write between them.
-const std::regex kConsoleLines("Kestrova begin:[ 12][0-9]:[0-5][0-9]\r\n([\\s\\S]*\n)?Kestrova end:[ 12][0-9]:[0-5][0-9]\r\n");
+// Standard output carries the two console lines and nothing else: the archivers' own output never
+// reaches it, so a sysop's batch log stays readable.
+const std::regex kConsoleLines("Kestrova begin:[ 12][0-9]:[0-5][0-9]\r\nKestrova end:[ 12][0-9]:[0-5][0-9]\r\n");
 
 class EndToEndRun : public ::testing::Test {
  protected:
@@ -131,7 +132,9 @@ TEST_F(EndToEndRun, BatchRunDescribesListsAndFilesEveryUpload) {
   for (const auto& [name, bytes] : uploads_) {
     SCOPED_TRACE(name);
     for (const std::string& place : expected) {
-      if (fs::path(place).filename() == name) EXPECT_EQ(bytes, drives_.ReadFile('C', place)) << "moved unchanged";
+      if (fs::path(place).filename() == name) {
+        EXPECT_EQ(bytes, drives_.ReadFile('C', place)) << "moved unchanged";
+      }
     }
   }
 }
