@@ -65,7 +65,7 @@ void DirWatches::Drain(const std::function<void(const Change&)>& take) {
   const bool owned = Owned();
   if (lost_all_) {
     lost_all_ = false;
-    take(Change{Change::kLostAll});
+    take(Change{Change::kLostAll, -1, {}});
   }
   if (!owned) return;
   alignas(inotify_event) char buffer[64 * 1024];
@@ -74,7 +74,7 @@ void DirWatches::Drain(const std::function<void(const Change&)>& take) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && errno == EAGAIN) return;
     if (got <= 0) {
-      take(Change{Change::kLostAll});
+      take(Change{Change::kLostAll, -1, {}});
       return;
     }
     for (ssize_t at = 0; at < got;) {
@@ -83,9 +83,9 @@ void DirWatches::Drain(const std::function<void(const Change&)>& take) {
       const char* name = buffer + at + sizeof event;
       at += static_cast<ssize_t>(sizeof event + event.len);
       if (event.mask & IN_Q_OVERFLOW) {
-        take(Change{Change::kLostAll});
+        take(Change{Change::kLostAll, -1, {}});
       } else if (event.mask & IN_IGNORED) {
-        take(Change{Change::kLost, event.wd});
+        take(Change{Change::kLost, event.wd, {}});
       } else if (event.mask & (IN_CREATE | IN_MOVED_TO)) {
         take(Change{Change::kAdded, event.wd, std::string_view(name, ::strnlen(name, event.len))});
       } else if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
