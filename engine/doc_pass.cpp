@@ -1,6 +1,7 @@
 // Pass 4: descriptions from the documentation and READ ME files packed inside the incoming archives.
 #include "engine/doc_pass.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "engine/archiver_commands.h"
 #include "engine/diz_pass.h"
+#include "engine/file_problem.h"
 #include "engine/passes.h"
 #include "engine/placement.h"
 #include "engine/progress.h"
@@ -20,6 +22,8 @@
 
 namespace kv {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kDocumentPatterns = " *.1ST *.ME *.DOC *.TXT READ*.* *.SDI ";
 constexpr std::string_view kBatchWriteCause = "Adding to temporary batch file";
@@ -97,6 +101,31 @@ bool WriteTempBatchFile(ArchiveKind kind, std::string_view archive) {
   return written;
 }
 
+// What stands under the scratch directory's name in the current directory, and its host path.
+enum class ScratchKind { kAbsent, kDirectory, kLink, kOther };
+struct ScratchEntry {
+  ScratchKind kind = ScratchKind::kAbsent;
+  std::string host;
+};
+
+ScratchEntry FindScratchEntry() {
+  const std::optional<rt::DosView::Location> where = rt::Dos().Locate(kScratchDirectoryName);
+  if (!where) return {ScratchKind::kLink, ""};  // a link that leads out of the drive
+  if (!where->exists) return {ScratchKind::kAbsent, where->host};
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(where->host, error);
+  if (fs::is_symlink(status)) return {ScratchKind::kLink, where->host};
+  return {fs::is_directory(status) ? ScratchKind::kDirectory : ScratchKind::kOther, where->host};
+}
+
+// An archiver may write member names that no DOS program can see (arj keeps "READ.ME.TXT"), so
+// the batch file's DEL and RD leave them and the directory behind; the run made it, so it goes.
+void RemoveScratchDirectoryOfThisRun() {
+  const ScratchEntry scratch = FindScratchEntry();
+  std::error_code error;
+  if (scratch.kind == ScratchKind::kDirectory) fs::remove_all(scratch.host, error);
+}
+
 void DebugSwitchNote(std::string_view text) {
   if (rt::Config().Switch("/DEBUG")) ShowDebugLine(text);
 }
@@ -112,9 +141,15 @@ void ExtractDocAsDiz() {
   // A FILE_ID.DIZ that could not be removed would be read as this archive's description.
   if (!RemoveEveryCase(kDizName)) return;
   DebugSwitchNote("Unarchiving file using " + ExtractCommandOf(*kind).str());
-  // A batch file cut short (or an old one left in its place) must never run.
-  if (WriteTempBatchFile(*kind, archive)) {
+  const ScratchKind scratch = FindScratchEntry().kind;
+  if (scratch == ScratchKind::kLink) {
+    // Through a link the batch file would unpack into, and empty, some directory that is not its own.
+    ReportFileProblem(std::string(kScratchDirectoryName) + " is a link, documents not unpacked", kScratchDirectoryName,
+                      "is a link, not a directory of its own.", "Documents of the archive not unpacked.");
+  } else if (WriteTempBatchFile(*kind, archive)) {
+    // A batch file cut short (or an old one left in its place) must never run.
     rt::RunSwapping(rt::Config().Lookup("COMSPEC") + " /C " + kTempBatchName, rt::screen_mode::kLeaveDisplay);
+    if (scratch == ScratchKind::kAbsent) RemoveScratchDirectoryOfThisRun();
   }
   RemoveEveryCase(kTempBatchName);
   CheckOpenFile(KeyFile);

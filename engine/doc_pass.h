@@ -11,7 +11,9 @@ inline constexpr const char* kScratchDirectoryName = "KVTMP$$$.$$$";
 
 // For the current WorkQueue record: writes KVTEMP.BAT, has the COMSPEC interpreter unpack the
 // archive's documents and copy the preferred one to FILE_ID.DIZ, and appends that file's lines to
-// DescriptionLineQueue. The batch file runs only when every one of its lines was written.
+// DescriptionLineQueue. The batch file runs only when every one of its lines was written, and
+// never when the scratch directory's name is taken by a link; a scratch directory that the run
+// made is gone afterwards, with anything an archiver left in it.
 // Afterwards OutFileName holds "KVTEMP.BAT", WorkTextFileName "FILE_ID.DIZ", and neither file
 // lies in the current directory. A name of no known archive kind is left alone.
 void ExtractDocAsDiz();

@@ -74,7 +74,8 @@ std::string HostArgument(std::string_view arg) {
   if (cwd.empty()) return *host;
   std::filesystem::path rel = std::filesystem::path(*host).lexically_relative(cwd);
   if (rel.empty()) return *host;
-  return rel.string();
+  // A path that leads back into the current directory ("..\UP\-D.ARJ") must not read as a switch.
+  return rel.string().starts_with('-') ? "./" + rel.string() : rel.string();
 }
 
 // A bare archive name of the current directory reaches the child by its real host name, behind

@@ -21,7 +21,6 @@ constexpr int kEntryNotFound = 30;       // queue entry
 constexpr int kRecordNotAvailable = 33;  // next/previous past the end
 constexpr int kRecordNotFound = 35;
 constexpr int kInvalidDataFile = 36;     // the file is no data file of this layer
-constexpr int kBadRecordDeclaration = kInvalidDataFile;
 constexpr int kFileNotOpen = 37;
 constexpr int kCreatesDuplicateKey = 40;
 constexpr int kRecordAlreadyHeld = 43;

@@ -105,4 +105,15 @@ auto ByField(Field Record::*member) {
   };
 }
 
+// Compares up to 16 fields in turn, the first that differs deciding: a sort on several fields.
+template <typename Record, typename... Fields>
+auto ByFields(Fields Record::*... members) {
+  static_assert(sizeof...(Fields) >= 1 && sizeof...(Fields) <= 16);
+  return [... fields = ByField(members)](const Record& a, const Record& b) {
+    int order = 0;
+    ((order = order != 0 ? order : fields(a, b)), ...);
+    return order;
+  };
+}
+
 }  // namespace rt

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Kestrova need; quick when all are present.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
+  build-essential cmake pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev
   libsqlite3-dev libsodium-dev libncurses-dev libzip-dev libarchive-dev
   arj zip unzip lhasa tmux

@@ -198,6 +198,8 @@ static_assert(offsetof(WorkEntry, EntryDate) == 25);
 static_assert(offsetof(WorkEntry, EntryTime) == 35);
 static_assert(offsetof(WorkEntry, EntryExt) == 42);
 
+static_assert(sizeof(OutRecord) == 1000);
+static_assert(sizeof(TextLine255) == 255);
 static_assert(sizeof(DescriptionLineEntry) == 46);
 static_assert(sizeof(MessageLinesGroup) == 135);
 

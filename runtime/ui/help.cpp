@@ -102,8 +102,15 @@ std::optional<std::string> HelpSection(std::string_view id) {
 void ShowHelp(std::string_view id) {
   static bool showing = false;
   if (showing || Unattended()) return;
-  showing = true;
-  int saved_key = LastKey();
+  // Put back on every way out, also when the wait for a key ends by an exception.
+  struct Showing {
+    int saved_key = LastKey();
+    Showing() { showing = true; }
+    ~Showing() {
+      SetLastKey(saved_key);
+      showing = false;
+    }
+  } guard;
   std::vector<Section> sections = ReadSections();
   std::string text;
   std::string title = "Help";
@@ -134,8 +141,6 @@ void ShowHelp(std::string_view id) {
     if (field == 2 || LastKey() == kEsc) break;
   }
   viewer.Close();
-  SetLastKey(saved_key);
-  showing = false;
 }
 
 }  // namespace rt::ui

@@ -56,6 +56,8 @@ std::string CurrentHelpId() {
   return {};
 }
 
+std::string HelpIdFor(const std::string& own) { return own.empty() ? CurrentHelpId() : own; }
+
 void ResetLayerState() {
   State() = InputState{};
   SetColourTable(IdentityColourTable());

@@ -256,7 +256,7 @@ int Pulldown::Accept() {
     InputEvent e = detail::NextEvent();
     int key = e.key;
     if (key == kF1) {
-      ShowHelp(s.spec.help_id);
+      ShowHelp(detail::HelpIdFor(s.spec.help_id));
       continue;
     }
     for (const auto& [n, p] : s.numbers) {

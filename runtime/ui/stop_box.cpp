@@ -1,23 +1,15 @@
-// The stop box ("System Status Window") and running the command interpreter from it.
+// The stop box ("System Status Window"): the report text, Continue, Halt and System.
 #include "runtime/ui/stop_box.h"
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "runtime/child_program.h"
+#include "runtime/fixed_string.h"
 #include "runtime/program_end.h"
-#include "runtime/settings.h"
+#include "runtime/ui/command_interpreter.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/session.h"
-#include "runtime/ui/terminal_handover.h"
 #include "runtime/ui/window.h"
 
 namespace rt::ui {
@@ -28,39 +20,6 @@ constexpr int kTextWidth = kBoxWidth - 6;
 constexpr int kMostLines = 14;
 constexpr const char* kTitle = "System Status Window";
 constexpr const char* kHeading = "Application Halted By STOP Command";
-
-bool IsExecutable(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// A host program for a name: a path as it is, a bare name searched on the host's PATH.
-std::string FindProgram(const std::string& name) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutable(name) ? name : std::string();
-  if (name.find_first_of("\\:") != std::string::npos) return {};  // a DOS path: not a host program
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (IsExecutable(candidate)) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-std::string CommandInterpreter() {
-  std::string program = FindProgram(Config().Lookup("COMSPEC"));
-  if (program.empty()) {
-    const char* shell = std::getenv("SHELL");
-    program = FindProgram(shell ? shell : "");
-  }
-  return program.empty() ? std::string("/bin/sh") : program;
-}
 
 }  // namespace
 
@@ -93,24 +52,6 @@ std::vector<std::string> BreakStopText(std::string_view text, size_t width) {
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
-}
-
-int RunCommandInterpreter() {
-  std::vector<std::string> args = {CommandInterpreter()};
-  std::vector<std::string> env = ChildEnvironment();
-  std::vector<char*> argv = PointerVector(args);
-  std::vector<char*> envp = PointerVector(env);
-  HandOverTerminal(false);
-  pid_t pid = 0;
-  int status = -1;
-  if (::posix_spawn(&pid, args.front().c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0) {
-    int raw = 0;
-    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
-    }
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  TakeBackTerminal();
-  return status;
 }
 
 void StopBox(std::string_view text) {

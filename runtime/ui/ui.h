@@ -31,6 +31,7 @@
 #pragma once
 
 #include "runtime/ui/colours.h"
+#include "runtime/ui/command_interpreter.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/help.h"
 #include "runtime/ui/input.h"

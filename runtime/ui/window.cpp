@@ -356,8 +356,8 @@ void Window::State::StoreField() {
     size_t lead = value.find_first_not_of(' ');
     value = lead == std::string::npos ? std::string() : value.substr(lead);
   }
-  if (F(editing).picture.number) c.var.SetNumber(Clip(value).empty() ? 0 : std::stoll(std::string(Clip(value))));
-  else c.var.SetText(value);
+  // A number's digits are read as far as they go, held at the largest value the variable takes.
+  c.var.SetText(value);
   editing = 0;
 }
 
@@ -573,7 +573,7 @@ int Window::Accept() {
     const Control* cc = s.Valid(cur) ? &s.C(cur) : nullptr;
 
     if (key == kF1) {
-      ShowHelp(s.spec.help_id);
+      ShowHelp(detail::HelpIdFor(s.spec.help_id));
       continue;
     }
     if (IsMouse(key)) {

@@ -199,6 +199,34 @@ TEST_F(DocPassTest, AScratchDirectoryThatCannotBeMadeStopsTheBatchFile) {
   EXPECT_EQ("a file in the parent directory", Read("PARENT.TXT"));
 }
 
+// A scratch directory that is a link (here to the processing directory itself) would have the
+// batch file unpack there and delete "*.*" there: the batch file is not run at all.
+TEST_F(DocPassTest, AScratchDirectoryThatIsALinkIsNotUsed) {
+  Archive("TOOLS.ZIP", Packer::kZip, {{"README.1ST", DosText({"Read this first"})}});
+  drives_->WriteFile('C', "UP/KEEP.TXT", "an upload that must stay");
+  fs::create_directory_symlink(".", drives_->Host('C', "UP/KVTMP$$$.$$$"));
+  const std::string archive = Read("UP/TOOLS.ZIP");
+
+  ExtractFrom("TOOLS.ZIP");
+
+  EXPECT_EQ(0u, kv::DescriptionLineQueue.Count());
+  EXPECT_EQ((std::vector<std::string>{"KEEP.TXT", "KVTMP$$$.$$$", "TOOLS.ZIP"}), Names("UP"));
+  EXPECT_EQ("an upload that must stay", Read("UP/KEEP.TXT"));
+  EXPECT_EQ(archive, Read("UP/TOOLS.ZIP"));
+  EXPECT_TRUE(SawStepLine("KVTMP$$$.$$$ is a link")) << "the operator learns why";
+}
+
+// arj writes member names as stored, also ones DOS cannot show (READ.ME.TXT, README.first): DEL
+// "*.*" cannot see them, so the scratch directory that the run made goes with what is left in it.
+TEST_F(DocPassTest, MembersDosCannotShowLeaveNoScratchDirectory) {
+  Archive("DOTS.ARJ", Packer::kArj,
+          {{"READ.ME.TXT", DosText({"Two dots"})}, {"README.first", DosText({"A long extension"})},
+           {"NOTES.TXT", DosText({"The notes"})}});
+  ExtractFrom("DOTS.ARJ");
+  EXPECT_EQ((std::vector<std::string>{"The notes"}), DescriptionLines());
+  EXPECT_EQ((std::vector<std::string>{"DOTS.ARJ"}), Names("UP"));
+}
+
 // Files that an earlier run left in an existing scratch directory take part and are deleted with it.
 TEST_F(DocPassTest, AnExistingScratchDirectoryIsUsedAndRemoved) {
   Archive("TOOLS.ZIP", Packer::kZip, {{"TOOLS.TXT", DosText({"The tools"})}});

@@ -95,7 +95,9 @@ class EngineTest : public ::testing::Test {
     if (bytes.size() < size && size <= 65536) bytes.resize(size, 'x');
     drives_->WriteFile('C', path, bytes);
     const std::string host = drives_->Host('C', path);
-    if (size > bytes.size()) ASSERT_EQ(::truncate(host.c_str(), static_cast<off_t>(size)), 0);
+    if (size > bytes.size()) {
+      ASSERT_EQ(::truncate(host.c_str(), static_cast<off_t>(size)), 0);
+    }
     std::tm tm{};
     tm.tm_year = when.year - 1900;
     tm.tm_mon = when.month - 1;

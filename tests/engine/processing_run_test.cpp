@@ -130,7 +130,9 @@ TEST_F(ProcessingRunTest, DestinationInAnotherLetterCaseReportsAlreadyExists) {
     EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
     EXPECT_TRUE(SawStepLine("C:\\up\\ALPHA.ZIP already exists."));
     EXPECT_EQ(terminal_->waits.size(), batch ? 0u : 1u);
-    if (!batch) EXPECT_TRUE(SawOnScreen("File not moved."));
+    if (!batch) {
+      EXPECT_TRUE(SawOnScreen("File not moved."));
+    }
   }
 }
 

@@ -52,6 +52,8 @@ TEST_F(ChildProgramTest, PreparesTheArgumentsHostProgramsNeed) {
       {"ARJ E tools.arj", {"ARJ", "E", "./tools.arj"}},
       // A DOS name beginning with "-" would otherwise be a switch.
       {"ARJ E -y -D.ARJ *.*", {"ARJ", "E", "-y", "./-D.ARJ", "*.*"}},
+      // ... also when a DOS path leads back into the current directory.
+      {"ARJ E -y ..\\UP\\-D.ARJ", {"ARJ", "E", "-y", "./-D.ARJ"}},
       // An archive name that names no file, and other files, pass as written.
       {"ARJ E NOPE.ARJ NOTES.TXT", {"ARJ", "E", "NOPE.ARJ", "NOTES.TXT"}},
       // DOS paths become host paths: relative ones stay relative, wildcards pass.

@@ -10,11 +10,14 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/dates.h"
 #include "runtime/errors.h"
+#include "runtime/settings.h"
+#include "runtime/strings.h"
 #include "runtime/text_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_drives.h"
@@ -93,6 +96,51 @@ TEST_F(DosViewTest, FailedDirectoryChangeChangesNothing) {
   EXPECT_FALSE(rt::Dos().SetPath("Q:"));
   EXPECT_EQ(rt::ErrorCode(), rt::err::kDosBase + rt::err::kInvalidDrive);
   EXPECT_EQ(rt::Dos().CurrentDrive(), 'C');
+}
+
+TEST_F(DosViewTest, DrivesAreMappedByTheSettings) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> items;             // command-line items
+    std::map<std::string, std::string> env;     // the environment
+    std::string mapped;                         // every drive letter that exists, in order
+    std::vector<std::pair<char, std::string>> dirs;
+    std::string current;                        // the current directory, taken from the host cwd
+  };
+  const std::string c_root = drives_.Root('C');
+  const std::string d_root = drives_.Root('D');
+  std::string c_root_under_slash = "C:" + rt::Upper(c_root);  // as C:\TMP\KV_DRIVE_... names it
+  std::replace(c_root_under_slash.begin(), c_root_under_slash.end(), '/', '\\');
+  const Case cases[] = {
+      {"none set: C: is the host root", {}, {}, "C", {{'C', "/"}}, c_root_under_slash},
+      {"command line and environment, names in any letter case",
+       {"drive_d=" + d_root},
+       {{"Drive_Q", c_root}},
+       "DQ",
+       {{'D', d_root}, {'Q', c_root}},
+       "Q:\\"},
+      {"a blank value is not given", {"DRIVE_C="}, {{"DRIVE_C", d_root}}, "C", {{'C', d_root}}, "C:\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chdir(c_root.c_str()), 0);
+    std::vector<std::string> args = {"kestrova"};
+    args.insert(args.end(), c.items.begin(), c.items.end());
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    rt::Settings settings;
+    settings.Init(static_cast<int>(argv.size()), argv.data(), std::string());  // no settings file
+    settings.SetEnvironment(c.env);
+    rt::Dos().Init(settings);
+
+    std::string mapped;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      if (rt::Dos().DriveExists(letter)) mapped.push_back(letter);
+    }
+    EXPECT_EQ(mapped, c.mapped);
+    for (const auto& [letter, dir] : c.dirs) EXPECT_EQ(rt::Dos().DriveDirectory(letter), dir) << letter;
+    EXPECT_EQ(rt::Dos().CurrentDirectory(), c.current);
+  }
 }
 
 TEST_F(DosViewTest, StartsInTheHostWorkingDirectorySeenThroughTheMap) {

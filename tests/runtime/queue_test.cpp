@@ -122,4 +122,28 @@ TEST(Queue, SortIsStableAndAddSortedKeepsTheOrder) {
   EXPECT_EQ(Names(q), (std::vector<std::string>{"A/2", "A/4", "A/5", "B/1", "B/3"}));
 }
 
+TEST(Queue, SortAndLookUpBySeveralFields) {
+  rt::Queue<Entry> q;
+  for (const auto& [name, tag] : std::vector<std::pair<const char*, const char*>>{
+           {"B", "2"}, {"A", "9"}, {"B", "1"}, {"A", "10"}, {"B", "1"}}) {
+    Add(q, name, tag);
+  }
+  const auto by_name_then_tag = rt::ByFields(&Entry::name, &Entry::tag);
+  q.Sort(by_name_then_tag);
+  // Field by field, bytes compared: "10" comes before "9"; equal entries keep their order.
+  EXPECT_EQ(Names(q), (std::vector<std::string>{"A/10", "A/9", "B/1", "B/1", "B/2"}));
+  struct Case { const char* name; const char* tag; size_t position; };
+  const Case cases[] = {{"A", "9", 2}, {"B", "1", 3}, {"B", "2", 5}, {"B", "3", 0}, {"C", "1", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "/" + c.tag);
+    q.buffer.name = c.name;
+    q.buffer.tag = c.tag;
+    EXPECT_EQ(q.GetByKey(by_name_then_tag), c.position != 0);
+    EXPECT_EQ(rt::ErrorCode(), c.position != 0 ? 0 : rt::err::kEntryNotFound);
+    if (c.position != 0) {
+      EXPECT_EQ(q.Pointer(), c.position);
+    }
+  }
+}
+
 }  // namespace

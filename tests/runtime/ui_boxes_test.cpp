@@ -5,14 +5,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "runtime/errors.h"
 #include "runtime/program_end.h"
 #include "runtime/settings.h"
 #include "runtime/ui/ui.h"
 #include "runtime/ui/virtual_terminal.h"
+#include "tests/support/temp_drives.h"
 
 namespace ui = rt::ui;
 
@@ -68,28 +71,53 @@ TEST(UiStopBox, ShowsTitleHeadingTextAndButtons) {
     EXPECT_NE(screen.find(part), std::string::npos) << part;
 }
 
+struct InterpreterCase {
+  const char* name;
+  std::string comspec;  // the setting; "{script}" stands for the script's host path
+  bool script_on_drive; // the script lies on drive C: as \BIN\KVCMD
+  bool script_as_shell; // $SHELL names the script
+};
+
 TEST(UiStopBox, SystemRunsTheCommandInterpreterAndComesBack) {
-  std::string marker = TempPath("marker");
-  std::string script = TempPath("comspec.sh");
-  std::remove(marker.c_str());
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\necho ran > '" << marker << "'\n";
+  const std::vector<InterpreterCase> cases = {
+      {"COMSPEC as a host program", "{script}", false, false},
+      {"COMSPEC as a DOS name on a drive, as kvcmd is installed", "C:\\BIN\\KVCMD", true, false},
+      {"a COMSPEC that names nothing falls back to $SHELL", "C:\\NONE\\KVCMD", false, true},
+  };
+  const char* saved_shell = std::getenv("SHELL");
+  const std::string shell_before = saved_shell ? saved_shell : "";
+  for (const InterpreterCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    kvtest::TempDrives drives("C");
+    std::string marker = TempPath("marker");
+    std::remove(marker.c_str());
+    const std::string text = "#!/bin/sh\necho ran > '" + marker + "'\n";
+    std::string script = tc.script_on_drive ? drives.Host('C', "BIN/KVCMD") : TempPath("comspec.sh");
+    if (tc.script_on_drive) drives.WriteFile('C', "BIN/KVCMD", text);
+    else std::ofstream(script) << text;
+    ::chmod(script.c_str(), 0755);
+    if (tc.script_as_shell) ::setenv("SHELL", script.c_str(), 1);
+    std::string comspec = tc.comspec == "{script}" ? script : tc.comspec;
+    std::string item = "COMSPEC=" + comspec;
+    const char* argv[] = {"kestrova", item.c_str()};
+    rt::Config().Init(2, argv, TempPath("none.ini"));
+    ui::VirtualSession session;
+    rt::SetError(rt::err::kPathNotFound, "C:\\LISTS\\FILES.BBS");  // the error the box reports
+    session->Keys({ui::AltKey('S'), ui::AltKey('C')});
+    ui::StopBox("Text");
+    EXPECT_EQ(session->Suspends(), 1);
+    std::ifstream in(marker);
+    std::string word;
+    in >> word;
+    EXPECT_EQ(word, "ran");
+    EXPECT_EQ(rt::ErrorCode(), rt::err::kPathNotFound);  // finding the interpreter left it alone
+    EXPECT_EQ(rt::ErrorFile(), "C:\\LISTS\\FILES.BBS");
+    rt::ClearError();
+    std::remove(marker.c_str());
+    std::remove(script.c_str());
+    ::setenv("SHELL", shell_before.c_str(), 1);
   }
-  ::chmod(script.c_str(), 0755);
-  std::string item = "COMSPEC=" + script;
-  const char* argv[] = {"kestrova", item.c_str()};
-  rt::Config().Init(2, argv, TempPath("none.ini"));
-  ui::VirtualSession session;
-  session->Keys({ui::AltKey('S'), ui::AltKey('C')});
-  ui::StopBox("Text");
-  EXPECT_EQ(session->Suspends(), 1);
-  std::ifstream in(marker);
-  std::string word;
-  in >> word;
-  EXPECT_EQ(word, "ran");
-  std::remove(marker.c_str());
-  std::remove(script.c_str());
+  if (!saved_shell) ::unsetenv("SHELL");
   const char* plain[] = {"kestrova"};
   rt::Config().Init(1, plain, TempPath("none.ini"));
 }
@@ -201,6 +229,36 @@ TEST_F(UiHelp, F1OpensTheViewerAtTheWindowsHelpIdAndKeepsTheLastKey) {
   session->Keys({ui::kF1, ui::kF10});
   EXPECT_THROW(w.Accept(), ui::ScriptExhausted);  // F10 is no key of the viewer
   EXPECT_NE(session->Text().find("Order: the order."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct HelpIdCase {
+  const char* name;
+  std::string beneath;  // help id of the window under the one that takes F1
+  std::string own;      // help id of the window that takes F1
+  const char* shown;
+};
+
+TEST_F(UiHelp, F1WithoutTheWindowsOwnSectionFallsBack) {
+  const std::vector<HelpIdCase> cases = {
+      {"a box without an id shows the help of the window beneath", "Keywords", "", "Order: the order."},
+      {"no id anywhere shows the first section", "", "", "Welcome text."},
+      {"an unknown id shows the first section", "", "nothing", "Welcome text."},
+  };
+  for (const HelpIdCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    ui::Window beneath({.row = 1, .col = 1, .height = 25, .width = 80, .help_id = tc.beneath});
+    beneath.Open();
+    ui::Window box({.height = 5, .width = 30, .help_id = tc.own, .controls = {ui::Button(2, 2, "  &Ok  |")}});
+    box.Open();
+    session->Keys({ui::kF1, ui::kF10});
+    EXPECT_THROW(box.Accept(), ui::ScriptExhausted);  // F10 is no key of the viewer
+    EXPECT_NE(session->Text().find(tc.shown), std::string::npos) << session->Text();
+  }
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ TEST(UiEntryNumber, DigitsAreTypedCutAndShownAsThePictureSays) {
       {"n8 small number", "n8", 0, "42", 42, "      42"},
       {"n1 one digit", "n1", 0, "73", 7, "7"},
       {"n2 two digits", "n2", 0, "42", 42, "42"},
+      {"more digits than the variable holds keep its largest value", "n_20", 0, "99999999999999999999",
+       2147483647, "          2147483647"},
   };
   for (const NumberCase& tc : cases) {
     SCOPED_TRACE(tc.name);

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "shell/globals.h"
+#include "shell/program_end.h"
 #include "tests/shell/e2e_support.h"
 #include "tests/shell/settings_helper.h"
 #include "tests/support/temp_drives.h"
@@ -37,25 +38,17 @@ class KestrovaProgram : public ::testing::Test {
     kv::ClearGlobals();
   }
 
-  // The command line that starts kestrova in the terminal and notes its exit code.
-  std::string Started(const std::string& arguments) const {
-    return "DRIVE_C=" + dir_ + " " + kvtest::KestrovaProgram() + arguments + "; echo rc=$? > " + dir_ + "/rc";
-  }
+  std::string Started(const std::string& arguments) const { return kvtest::StartedInTerminal(dir_, arguments); }
   std::string ExitCode() const {
     const std::string rc_file = dir_ + "/rc";
-    if (!kvtest::Eventually([&] { return kvtest::ReadHostFile(rc_file).find('\n') != std::string::npos; })) return "none";
-    const std::string rc = kvtest::ReadHostFile(rc_file);
+    const std::string rc = kvtest::TextWhenWritten(rc_file);
     std::filesystem::remove(rc_file);
-    return rc.substr(0, rc.find('\n'));
+    return rc.find('\n') == std::string::npos ? "none" : rc.substr(0, rc.find('\n'));
   }
   // The terminal is back in the shell's cooked mode, without the program's screen.
   void ExpectTerminalRestored(kvtest::TmuxTerminal& terminal) const {
-    const std::string stty_file = dir_ + "/stty";
-    terminal.Run("stty -a > " + stty_file);
-    ASSERT_TRUE(kvtest::Eventually([&] { return kvtest::ReadHostFile(stty_file).find("icanon") != std::string::npos; }));
-    const std::string modes = kvtest::ReadHostFile(stty_file);
-    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
-    EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+    kvtest::ExpectCookedModes(kvtest::TerminalModes(terminal, dir_ + "/stty"));
+    std::filesystem::remove(dir_ + "/stty");
     const std::string screen = terminal.Screen();
     EXPECT_EQ(screen.find("Kestrova 3.0"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Processing"), std::string::npos) << screen;
@@ -127,9 +120,18 @@ TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalAnswersItsBoxes) {
 TEST_F(KestrovaProgram, MenuWithoutATerminalIsRefused) {
   const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {}, dir_ + "/out", dir_ + "/err");
   ASSERT_TRUE(run.ended);
-  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, kv::exit_code::kNoTerminal);
   EXPECT_NE(kvtest::ReadHostFile(dir_ + "/err").find("needs a terminal"), std::string::npos);
   EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
+}
+
+TEST_F(KestrovaProgram, DumbTerminalCountsAsNoTerminal) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  kvtest::TmuxTerminal terminal(dir_);
+  terminal.Run("TERM=dumb " + Started(""));
+  EXPECT_EQ(ExitCode(), "rc=" + std::to_string(kv::exit_code::kNoTerminal));
+  EXPECT_TRUE(terminal.Shows("needs a terminal")) << terminal.Screen();
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
 }
 

@@ -28,12 +28,6 @@ class KestrovaStopBox : public ::testing::Test {
     kvtest::UseSettings({});
   }
 
-  std::string HostFileWhenWritten(const std::string& name) const {
-    const std::string path = dir_ + "/" + name;
-    kvtest::Eventually([&] { return kvtest::ReadHostFile(path).find('\n') != std::string::npos; });
-    return kvtest::ReadHostFile(path);
-  }
-
   kvtest::TempDrives drives_{"C"};
   std::string dir_;
 };
@@ -41,8 +35,10 @@ class KestrovaStopBox : public ::testing::Test {
 TEST_F(KestrovaStopBox, SystemHandsTheTerminalOverAndHaltEndsWithTheDataFileCode) {
   PrepareForeignConfiguration();
   kvtest::TmuxTerminal terminal(dir_);
-  terminal.Run("DRIVE_C=" + dir_ + " " + kvtest::KestrovaProgram() + " COMSPEC=/bin/sh; echo rc=$? > " + dir_ +
-               "/rc");
+  // Standard output goes to a file, as for a "/BATCH" run in cron: it must receive no interpreter output.
+  // The interpreter runs without job control, so an interrupt typed at its prompt reaches this
+  // program's process group too.
+  terminal.Run(kvtest::StartedInTerminal(dir_, " \"COMSPEC=/bin/sh +m\" > " + dir_ + "/out"));
   ASSERT_TRUE(terminal.Shows("System Status Window")) << terminal.Screen();
   ASSERT_TRUE(terminal.Shows("C:\\KV_Conf File could not be opened")) << terminal.Screen();
 
@@ -50,20 +46,20 @@ TEST_F(KestrovaStopBox, SystemHandsTheTerminalOverAndHaltEndsWithTheDataFileCode
   terminal.Keys("M-s");
   ASSERT_TRUE(kvtest::Eventually([&] { return terminal.Screen().find("System Status Window") == std::string::npos; }))
       << terminal.Screen();
-  terminal.Run("stty -a > " + dir_ + "/stty; exit");
-  const std::string modes = HostFileWhenWritten("stty");
+  terminal.Keys("C-c");  // the interrupt is the interpreter's: the program waits on
+  terminal.Run("echo shown-$((6 * 7))");
+  EXPECT_TRUE(terminal.Shows("shown-42")) << "the interpreter's output did not reach the terminal\n" << terminal.Screen();
+  const std::string modes = kvtest::TerminalModes(terminal, dir_ + "/stty", "; exit");
   EXPECT_EQ(modes.find("-icanon"), std::string::npos) << "the interpreter got a terminal in curses mode\n" << modes;
   ASSERT_TRUE(terminal.Shows("System Status Window")) << terminal.Screen();
   ASSERT_TRUE(terminal.Shows("Application Halted By STOP Command")) << terminal.Screen();
 
   // Halt: the program ends through its entry point, never with 0 for a file it could not open.
   terminal.Keys("M-h");
-  EXPECT_EQ(HostFileWhenWritten("rc"), "rc=1\n");
-  terminal.Run("stty -a > " + dir_ + "/stty_after");
-  const std::string after = HostFileWhenWritten("stty_after");
-  EXPECT_EQ(after.find("-icanon"), std::string::npos) << after;
-  EXPECT_EQ(after.find("-echo "), std::string::npos) << after;
+  EXPECT_EQ(kvtest::TextWhenWritten(dir_ + "/rc"), "rc=1\n");
+  kvtest::ExpectCookedModes(kvtest::TerminalModes(terminal, dir_ + "/stty_after"));
   EXPECT_EQ(terminal.Screen().find("System Status Window"), std::string::npos) << terminal.Screen();
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out"), "");
 }
 
 }  // namespace

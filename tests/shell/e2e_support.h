@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace kvtest {
 
 inline std::string KestrovaProgram() { return std::string(KV_BINARY_DIR) + "/shell/kestrova"; }
@@ -84,6 +86,33 @@ class TmuxTerminal {
   }
   std::string socket_;
 };
+
+// The shell command line that starts kestrova on drive C: = directory with the arguments (which may
+// redirect its output) and then notes its exit code as "rc=N" in the file "rc" of the directory.
+inline std::string StartedInTerminal(const std::string& directory, const std::string& arguments) {
+  return "DRIVE_C=" + directory + " " + KestrovaProgram() + arguments + "; echo rc=$? > " + directory + "/rc";
+}
+
+// A file's text once it holds a whole line; what it holds after a generous wait when it never does.
+inline std::string TextWhenWritten(const std::string& path) {
+  Eventually([&] { return ReadHostFile(path).find('\n') != std::string::npos; });
+  return ReadHostFile(path);
+}
+
+// The terminal's modes as `stty -a` prints them, typed into the terminal's shell (then_type follows
+// on the same line, e.g. "; exit").
+inline std::string TerminalModes(TmuxTerminal& terminal, const std::string& file, const std::string& then_type = "") {
+  terminal.Run("stty -a > " + file + then_type);
+  Eventually([&] { return ReadHostFile(file).find("icanon") != std::string::npos; });
+  return ReadHostFile(file);
+}
+
+// The modes of a terminal that a program has given back: line editing and echo on again.
+inline void ExpectCookedModes(const std::string& modes) {
+  EXPECT_NE(modes.find("icanon"), std::string::npos) << "no modes were written";
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+  EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+}
 
 struct PlainRun {
   bool ended = false;

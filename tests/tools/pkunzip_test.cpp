@@ -142,4 +142,37 @@ TEST_F(PkunzipTest, DamagedArchivesLeaveNothingBehind) {
   EXPECT_TRUE(dir.List("OUT").empty()) << "neither a partial file nor a temporary one";
 }
 
+// Archives of early DOS packers (shrink, reduce, implode) are no damage: the message says why.
+TEST_F(PkunzipTest, UnreadableEntriesAreReportedWithTheReason) {
+  kvtest::MakeZip(dir.Path("GOOD.ZIP"), {{"FILE_ID.DIZ", "CONTENT"}}, true);
+  const std::string good = dir.Read("GOOD.ZIP");
+  struct Case {
+    const char* what;
+    const char* reason;
+    std::string bytes;
+  };
+  auto with_method = [&](char method) {
+    std::string bytes = good;
+    bytes[bytes.find("PK\x03\x04") + 8] = method;  // local header
+    bytes[bytes.find("PK\x01\x02") + 10] = method;  // central directory
+    return bytes;
+  };
+  std::string crc = good;
+  crc[crc.find("CONTENT")] = 'X';
+  const Case cases[] = {
+      {"imploded (method 6)", "Compression method not supported", with_method(6)},
+      {"shrunk (method 1)", "Compression method not supported", with_method(1)},
+      {"a CRC error", "CRC error", crc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("ODD.ZIP", c.bytes);
+    kvtest::RunResult run = RunTool("pkunzip", {"-O", "../ODD.ZIP", "FILE_ID.DIZ"}, dir.Path("OUT"));
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("FILE_ID.DIZ not extracted"), std::string::npos) << run.output;
+    EXPECT_TRUE(dir.List("OUT").empty());
+  }
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ void ExtractionRun::Offer(const ArchiveEntry& entry, const CopyData& copy) {
     return;
   }
   if (!copy(out)) {
-    Complain("damaged entry " + entry.stored_name + ", not extracted");
+    Complain(entry.stored_name + " not extracted");
     damaged_ = true;
     return;
   }

@@ -19,7 +19,7 @@ struct ArchiveEntry {
 
 class ExtractionRun {
  public:
-  // Copies one entry's data into the output; false when the archive could not be read.
+  // Copies one entry's data into the output; false (after saying why) when the archive could not be read.
   using CopyData = std::function<bool(SafeOutput& out)>;
 
   ExtractionRun(const EntrySelector& selector, bool overwrite) : selector_(selector), overwrite_(overwrite) {}

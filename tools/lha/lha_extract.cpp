@@ -21,7 +21,10 @@ bool CopyMember(archive* reader, tool::SafeOutput& out) {
   while ((n = archive_read_data(reader, buffer, sizeof buffer)) > 0) {
     if (!out.Write(buffer, static_cast<size_t>(n))) return true;  // the output reports its own failure
   }
-  return n == 0;
+  if (n == 0) return true;
+  const char* why = archive_error_string(reader);
+  tool::Complain(std::string("cannot read member") + (why ? std::string(": ") + why : std::string()));
+  return false;
 }
 
 }  // namespace

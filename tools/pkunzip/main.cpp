@@ -22,18 +22,38 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
+std::string LibzipErrorText(int code) {
+  zip_error_t why;
+  zip_error_init_with_code(&why, code);
+  std::string text = zip_error_strerror(&why);
+  zip_error_fini(&why);
+  return text;
+}
+
+// An entry that cannot be read (a compression method or encryption that libzip does not know, a
+// CRC error) is reported with libzip's reason.
 bool CopyEntry(zip_t* archive, zip_uint64_t index, tool::SafeOutput& out) {
   zip_file_t* file = zip_fopen_index(archive, index, 0);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    tool::Complain(std::string("cannot read entry: ") + zip_strerror(archive));
+    return false;
+  }
   char buffer[65536];
   bool ok = true;
   zip_int64_t n;
   while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
     if (!out.Write(buffer, static_cast<size_t>(n))) break;
   }
-  if (n < 0) ok = false;
+  if (n < 0) {
+    tool::Complain(std::string("cannot read entry: ") + zip_file_strerror(file));
+    ok = false;
+  }
   // A CRC mismatch shows only when the entry is closed.
-  if (zip_fclose(file) != 0) ok = false;
+  int closed = zip_fclose(file);
+  if (ok && closed != 0) {
+    tool::Complain("cannot read entry: " + LibzipErrorText(closed));
+    ok = false;
+  }
   return ok;
 }
 
@@ -42,10 +62,7 @@ int Extract(const tool::ToolCommand& command) {
   int error = 0;
   zip_t* archive = host ? zip_open(host->c_str(), ZIP_RDONLY, &error) : nullptr;
   if (archive == nullptr) {
-    zip_error_t why;
-    zip_error_init_with_code(&why, error);
-    tool::Complain("cannot open archive " + command.archive + (host ? std::string(": ") + zip_error_strerror(&why) : ""));
-    zip_error_fini(&why);
+    tool::Complain("cannot open archive " + command.archive + (host ? ": " + LibzipErrorText(error) : ""));
     return tool::exit_code::kBadArchive;
   }
   tool::EntrySelector selector(command.names);

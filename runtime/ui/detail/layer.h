@@ -11,10 +11,13 @@ namespace rt::ui::detail {
 // screen). Records the mouse position and the last key code.
 InputEvent NextEvent();
 
-// The help ids of the open windows and menus, innermost last (F1 shows the innermost one).
+// The help ids of the open windows and menus, innermost last.
 void PushHelpId(const std::string& id);
 void PopHelpId();
 std::string CurrentHelpId();
+// What F1 shows for a window or menu: its own help id, or for one without (a message box, the stop
+// box) the id of the innermost open window that has one.
+std::string HelpIdFor(const std::string& own);
 
 // Forgets the type-ahead, last key, mouse position, colour table, look and help ids; 25 rows.
 void ResetLayerState();

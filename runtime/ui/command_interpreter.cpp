@@ -1,0 +1,125 @@
+// The operator's command interpreter: COMSPEC resolved like any child program, run on the terminal.
+#include "runtime/ui/command_interpreter.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/child_program.h"
+#include "runtime/errors.h"
+#include "runtime/fixed_string.h"
+#include "runtime/settings.h"
+#include "runtime/ui/terminal_handover.h"
+
+namespace rt::ui {
+namespace {
+
+bool IsExecutable(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A host program for a name: a path as it is, a bare name searched on the host's PATH.
+std::string FindHostProgram(const std::string& name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return IsExecutable(name) ? name : std::string();
+  if (name.find_first_of("\\:") != std::string::npos) return {};  // a DOS path: not a host program
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (IsExecutable(candidate)) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// The resolution sets the error state when it fails; the report that opened the stop box must
+// not find another error afterwards.
+std::optional<ChildCommand> ResolveKeepingTheError(const std::string& command_line) {
+  const ErrorState pending = Error();
+  std::optional<ChildCommand> command = PrepareCommand(command_line);
+  if (pending.code == err::kNone) {
+    ClearError();
+  } else {
+    SetErrorText(pending.code, pending.text, pending.file);
+  }
+  return command;
+}
+
+ChildCommand InterpreterCommand() {
+  const std::string comspec(Clip(Config().Lookup("COMSPEC")));
+  if (!comspec.empty()) {
+    if (std::optional<ChildCommand> command = ResolveKeepingTheError(comspec)) return *command;
+  }
+  std::string program = FindHostProgram(comspec);
+  if (program.empty()) {
+    const char* shell = std::getenv("SHELL");
+    program = FindHostProgram(shell ? shell : "");
+  }
+  if (program.empty()) program = "/bin/sh";
+  return {program, {program}};
+}
+
+}  // namespace
+
+int RunCommandInterpreter() {
+  ChildCommand command = InterpreterCommand();
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> argv = PointerVector(command.argv);
+  std::vector<char*> envp = PointerVector(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal >= 0) {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) posix_spawn_file_actions_adddup2(&actions, terminal, fd);
+  }
+  // Ctrl+C and Ctrl+\ at the interpreter's prompt are the interpreter's: this program waits on.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  struct sigaction ignore{}, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &old_int, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  HandOverTerminal(false);
+  pid_t pid = 0;
+  int status = -1;
+  if (::posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
+    int raw = 0;
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  TakeBackTerminal();
+
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (terminal >= 0) ::close(terminal);
+  return status;
+}
+
+}  // namespace rt::ui
