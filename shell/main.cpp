@@ -4,6 +4,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
 #include "runtime/ui/session.h"
+#include "shell/batch_console.h"
 #include "shell/globals.h"
 #include "shell/main_procedure.h"
 #include "shell/program_end.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     exit_code = end.exit_code;
   }
   rt::ui::EndSession();
+  kv::WriteHeldConsoleLines();
   return exit_code;
 }

@@ -131,12 +131,20 @@ int main() {
   const std::string up = drives.Host('C', "UP");
   const std::string previous_dir = fs::current_path();
   fs::current_path(up);
-  size_t extracted = 0;
+  // Right after the archives are written the machine is still busy storing them: whichever phase
+  // ran first took up to twice as long for the same CPU time. An untimed pass lets that settle.
+  auto bare_pass = [&] {
+    size_t done = 0;
+    for (size_t i = 0; i < kArchives; ++i) {
+      if (RunBarePkunzip(pkunzip, ArchiveName(i)) == 0) ++done;
+      ::unlink("FILE_ID.DIZ");
+    }
+    return done;
+  };
+  bare_pass();
+  ::sync();
   const auto bare_start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < kArchives; ++i) {
-    if (RunBarePkunzip(pkunzip, ArchiveName(i)) == 0) ++extracted;
-    ::unlink("FILE_ID.DIZ");
-  }
+  const size_t extracted = bare_pass();
   const double bare = Seconds(bare_start);
   fs::current_path(previous_dir);
 

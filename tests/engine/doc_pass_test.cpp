@@ -180,6 +180,19 @@ TEST_F(DocPassTest, ANameOfNoArchiveKindIsSkipped) {
   }
 }
 
+// A FILE_ID.DIZ that cannot be removed beforehand would be read back as the archive's description
+// (or, as here, a directory of that name would take the copies): the archive is left alone.
+TEST_F(DocPassTest, AFileIdDizThatCannotBeRemovedSkipsTheArchive) {
+  Archive("TOOLS.ZIP", Packer::kZip, {{"README.1ST", DosText({"Read this first"})}});
+  drives_->MakeDir('C', "UP/FILE_ID.DIZ");
+  RecordingInterpreter();
+  ExtractFrom("TOOLS.ZIP");
+  EXPECT_FALSE(InterpreterRan());
+  EXPECT_EQ(0u, kv::DescriptionLineQueue.Count());
+  EXPECT_EQ((std::vector<std::string>{"FILE_ID.DIZ", "TOOLS.ZIP"}), Names("UP"));
+  EXPECT_TRUE(fs::is_empty(drives_->Host('C', "UP/FILE_ID.DIZ")));
+}
+
 // A file named KVTMP$$$.$$$ lets neither MD nor CD succeed: the batch file must end there, before
 // it unpacks into the processing directory, copies there, or deletes "*.*" there and in its parent.
 TEST_F(DocPassTest, AScratchDirectoryThatCannotBeMadeStopsTheBatchFile) {

@@ -100,6 +100,18 @@ TEST_F(KestrovaProgram, BatchInATerminalWritesJustTheConsoleLines) {
   ExpectTerminalRestored(terminal);
 }
 
+TEST_F(KestrovaProgram, BatchInATerminalShowsTheConsoleLinesOnceItsScreenIsGone) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  PrepareConfiguration();
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run("clear; " + Started(" /BATCH"));
+  EXPECT_EQ(ExitCode(), "rc=0");
+  const std::regex shown("Kestrova begin:[ 12][0-9]:[0-5][0-9]\nKestrova end:[ 12][0-9]:[0-5][0-9]\n");
+  EXPECT_TRUE(std::regex_search(terminal.Screen(), shown)) << terminal.Screen();
+  ExpectTerminalRestored(terminal);
+}
+
 TEST_F(KestrovaProgram, BatchWithoutATerminalEndsByItself) {
   PrepareConfiguration();
   const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
