@@ -8,6 +8,7 @@
 
 #include "engine/not_found_pass.h"
 #include "engine/progress.h"
+#include "engine/work_queue.h"
 #include "runtime/dates.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
@@ -84,8 +85,7 @@ void LoadFileList(rt::Queue<WorkEntry>& queue, std::string_view pattern) {
 }
 
 void DropAlreadyListedFiles() {
-  const auto by_name = rt::ByField(&WorkEntry::EntryName);
-  WorkQueue.Sort(by_name);
+  SortWorkQueueByName();
   PcbFile.Close();
   // A name that does not fit would open (or create) another file than the default listing; the
   // placement step reports it for every file it would list there.
@@ -105,9 +105,8 @@ void DropAlreadyListedFiles() {
     DebugNote("Comparing " + std::string(PCB.FILENAME.view()));
     if (PCB.FILENAME.blank() || PCB.FILENAME.view().find('.') == std::string_view::npos) continue;
     if (CON.RECHECKNOTFOUND == 1 && ListsNotFoundMarker()) continue;
-    WorkQueue.buffer.EntryName = PCB.FILENAME;
     DebugNote("Checking file " + std::string(PCB.FILENAME.view()));
-    if (WorkQueue.GetByKey(by_name)) WorkQueue.Delete();
+    if (FindWorkEntry(PCB.FILENAME.view())) WorkQueue.Delete();
     DebugNote("Error " + (rt::ErrorCode() == 0 ? std::string() : rt::ErrorText()));
   }
   // The listing is shared with the BBS: it is not held past the scan.

@@ -32,10 +32,7 @@ bool RenameToIso() {
   // The queue entry follows the file, so a placement that stops early leaves it naming the file
   // as it now is.
   const WorkEntry renamed = WorkQueue.buffer;
-  if (FindWorkEntry(old_name)) {
-    WorkQueue.buffer.EntryName = new_name;
-    WorkQueue.Put();
-  }
+  if (FindWorkEntry(old_name)) RenameCurrentWorkEntry(new_name);
   WorkQueue.buffer = renamed;
   WorkQueue.buffer.EntryName = new_name;
   return true;

@@ -36,7 +36,6 @@ struct BaseNameIndexEntry {
 static_assert(offsetof(BaseNameIndexEntry, IndexPosition) == 8);
 static_assert(sizeof(BaseNameIndexEntry) == 12);
 
-const auto kByEntryName = rt::ByField(&WorkEntry::EntryName);
 const auto kByBaseName = rt::ByField(&BaseNameIndexEntry::IndexBaseName);
 
 // The text from 1-based column col on; empty past the end.
@@ -210,7 +209,7 @@ void SearchTextFiles() {
   LoadFileList(text_files, CON.TEXTFILES.view());
   if (text_files.Count() == 0) return;
   const std::string prefix = DirectoryPrefix();
-  WorkQueue.Sort(kByEntryName);
+  SortWorkQueueByName();
   TextListingSearch search;
   for (const WorkEntry& listing : text_files.Entries()) {
     if (!search.SearchListing(prefix + listing.EntryName.str())) break;

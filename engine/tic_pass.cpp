@@ -175,7 +175,7 @@ void ProcessTicFiles() {
     return;
   }
   DropTicEntries();
-  WorkQueue.Sort(rt::ByField(&WorkEntry::EntryName));
+  SortWorkQueueByName();
   for (const TicNameEntry& entry : tic_names.Entries()) {
     ProcessTic(entry.TicName.str());
     // The TIC buffer holds an area only while that TIC's own file is being placed.

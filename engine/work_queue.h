@@ -1,4 +1,4 @@
-// Finding and walking WorkQueue entries, shared by the passes and the placement step.
+// Finding, sorting, renaming and walking WorkQueue entries, shared by the passes and the placement step.
 #pragma once
 
 #include <functional>
@@ -6,9 +6,15 @@
 
 namespace kv {
 
-// Makes the entry named name current: a binary search by EntryName, then a scan, since an ISO
-// rename may leave one entry out of name order. False (error 30) when no entry has that name.
+// Sorts WorkQueue by EntryName, the order every lookup by name relies on.
+void SortWorkQueueByName();
+
+// Makes the entry named name current: a binary search by EntryName, and a scan only while a
+// rename has left an entry out of name order. False (error 30) when no entry has that name.
 bool FindWorkEntry(std::string_view name);
+
+// Gives the current entry a new name in place, so the walkers keep their position and skip nothing.
+void RenameCurrentWorkEntry(std::string_view new_name);
 
 // Walks WorkQueue by position: makes entry n current and calls handle; advances n only when the
 // number of entries did not change, since a completed placement deletes the current entry.
