@@ -1,7 +1,6 @@
 // Benchmark: a "/BATCH" FILE_ID.DIZ run over 500 ZIP archives beside 500 bare pkunzip extractions of the same files.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -12,14 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/archiver_commands.h"
 #include "engine/processing_run.h"
+#include "runtime/child_program.h"
+#include "runtime/dos_view.h"
 #include "runtime/ui/session.h"
 #include "shell/archiver_detect.h"
 #include "shell/globals.h"
 #include "tests/shell/settings_helper.h"
 #include "tests/support/temp_drives.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,26 +54,24 @@ bool MakeZip(const std::string& host_path, size_t n) {
   return zip_close(archive) == 0;
 }
 
-// One pkunzip run as a bare command would start it, output discarded; its exit code.
-int RunBarePkunzip(const std::string& program, const std::string& archive) {
-  std::vector<std::string> args = {program, "--", "-+", "-O", "-3", "./" + archive, "FILE_ID.DIZ"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// One extraction as the pass starts it (same command line, environment and spawn), output
+// discarded, with none of the pass's own work around it; its result code.
+int RunBarePkunzip(const std::string& archive) {
+  return rt::RunPlain(kv::ExtractCommandLine(kv::ArchiveKind::kZip, archive, "FILE_ID.DIZ"),
+                      rt::screen_mode::kLeaveDisplay);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// CPU seconds used so far by this process (RUSAGE_SELF) or by its children that have ended
+// (RUSAGE_CHILDREN). Unlike the wall times, they do not grow while other work loads the machine.
+double CpuSeconds(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Runs the processing run with the archivers' output sent to /dev/null, as in the bare runs.
@@ -127,28 +125,24 @@ int main() {
   kv::CON.MAXLINES = 10;
   kv::CON.CHECKDIZ = 1;
 
-  const std::string pkunzip = drives.Host('C', "BIN/pkunzip");
-  const std::string up = drives.Host('C', "UP");
-  const std::string previous_dir = fs::current_path();
-  fs::current_path(up);
-  // Right after the archives are written the machine is still busy storing them: whichever phase
-  // ran first took up to twice as long for the same CPU time. An untimed pass lets that settle.
-  auto bare_pass = [&] {
-    size_t done = 0;
-    for (size_t i = 0; i < kArchives; ++i) {
-      if (RunBarePkunzip(pkunzip, ArchiveName(i)) == 0) ++done;
-      ::unlink("FILE_ID.DIZ");
-    }
-    return done;
-  };
-  bare_pass();
-  ::sync();
+  const std::string previous_dir = rt::Dos().CurrentDirectory();
+  rt::Dos().ChangeDirectory("C:\\UP");
+  size_t extracted = 0;
+  const double children_before_bare = CpuSeconds(RUSAGE_CHILDREN);
   const auto bare_start = std::chrono::steady_clock::now();
-  const size_t extracted = bare_pass();
+  for (size_t i = 0; i < kArchives; ++i) {
+    if (RunBarePkunzip(ArchiveName(i)) == 0) ++extracted;
+    ::unlink("FILE_ID.DIZ");
+  }
   const double bare = Seconds(bare_start);
-  fs::current_path(previous_dir);
+  const double bare_children_cpu = CpuSeconds(RUSAGE_CHILDREN) - children_before_bare;
+  rt::Dos().ChangeDirectory(previous_dir);
 
+  const double self_before_run = CpuSeconds(RUSAGE_SELF);
+  const double children_before_run = CpuSeconds(RUSAGE_CHILDREN);
   const double run = TimedProcessingRun();
+  const double run_self_cpu = CpuSeconds(RUSAGE_SELF) - self_before_run;
+  const double run_children_cpu = CpuSeconds(RUSAGE_CHILDREN) - children_before_run;
   size_t listed = 0;
   for (const auto& entry : fs::directory_iterator(drives.Host('C', "FILES")))
     if (entry.path().extension() == ".ZIP") ++listed;
@@ -160,6 +154,10 @@ int main() {
               1000.0 * run / kArchives, listed);
   std::printf("  ratio run / bare extractions: %.2f; Kestrova's own share: %.3f ms per archive\n", run / bare,
               1000.0 * (run - bare) / kArchives);
+  std::printf("  CPU per archive: pkunzip %.3f ms in the bare runs, %.3f ms in the run; Kestrova itself %.3f ms"
+              " (%.2f of pkunzip's)\n",
+              1000.0 * bare_children_cpu / kArchives, 1000.0 * run_children_cpu / kArchives,
+              1000.0 * run_self_cpu / kArchives, run_self_cpu / run_children_cpu);
   kv::ClearGlobals();
   rt::ui::EndSession();
   return 0;
