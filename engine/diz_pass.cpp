@@ -28,13 +28,6 @@ DizProbe ProbeOf(const FString<3>& ext) {
   return DizProbe::kNone;
 }
 
-// A step text on the debug line, and a wait for a key, while debugging.
-void DebugStop(std::string_view text) {
-  if (DebugLevel == 0) return;
-  ShowDebugLine(text);
-  WaitForKey();
-}
-
 // Removes FILE_ID.DIZ in every letter case that the host directory holds it.
 void RemoveDiz() {
   WorkTextFile.Close();
@@ -49,13 +42,13 @@ bool WorthExtracting(DizProbe probe, const std::string& archive) {
       return ZipContainsName(archive, kDizName) != 0;
     case DizProbe::kArjScan:
       if (FindFileInArjArchive(archive.c_str(), kDizName) != 0) {
-        DebugStop("Unarchiving file using " + ArjExtractCommand.str());
+        DebugWait("Unarchiving file using " + ArjExtractCommand.str());
         return true;
       }
-      DebugStop(std::string("Not contained: ") + kDizName);
+      DebugWait(std::string("Not contained: ") + kDizName);
       return false;
     case DizProbe::kAlwaysExtract:
-      DebugStop("Unarchiving file using " + LhaExtractCommand.str());
+      DebugWait("Unarchiving file using " + LhaExtractCommand.str());
       return true;
     case DizProbe::kNone:
       break;
@@ -86,21 +79,23 @@ void ExtractDizFromArchive() {
   const DizProbe probe = ProbeOf(WorkQueue.buffer.EntryExt);
   if (!WorthExtracting(probe, WorkQueue.buffer.EntryName.str())) return;
   UnarchiveFile(WorkQueue.buffer.EntryName.view());
-  DebugStop("Done unarchiving file");
+  DebugWait("Done unarchiving file");
   if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
   RemoveDiz();
 }
 
-void CheckArchivesForDiz() {
-  WalkWorkQueue([] {
+void DescribeFromArchives(std::string_view what, void (*extract)()) {
+  WalkWorkQueue([what, extract] {
     const std::string name = WorkQueue.buffer.EntryName.str();
-    ShowStepLine("Checking for FILE_ID.DIZ in " + name);
+    ShowStepLine("Checking for " + std::string(what) + " in " + name);
     DescriptionLineQueue.Free();
-    ExtractDizFromArchive();
+    extract();
     if (DescriptionLineQueue.Count() == 0) return;
-    ShowStepLine("Found FILE_ID.DIZ in " + name);
+    ShowStepLine("Found " + std::string(what) + " in " + name);
     AddFileWithDescription();
   });
 }
+
+void CheckArchivesForDiz() { DescribeFromArchives(kDizName, ExtractDizFromArchive); }
 
 }  // namespace kv

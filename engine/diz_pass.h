@@ -1,6 +1,8 @@
 // Pass 2: descriptions from the FILE_ID.DIZ packed inside the incoming archives.
 #pragma once
 
+#include <string_view>
+
 namespace kv {
 
 // The name under which the archivers extract the description and under which it is read back.
@@ -16,5 +18,9 @@ void ExtractDizFromArchive();
 // Appends the lines of the open WorkTextFile, read from its start, to DescriptionLineQueue: short
 // lines unchanged while the queue holds at most 3 x CON.MAXLINES lines, longer ones wrapped.
 void LoadDizLines();
+
+// Walks WorkQueue showing "Checking for <what> in NAME" for each entry, fills DescriptionLineQueue
+// afresh with extract and, when that found lines, shows "Found <what> in NAME" and places the file.
+void DescribeFromArchives(std::string_view what, void (*extract)());
 
 }  // namespace kv

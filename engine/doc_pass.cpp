@@ -11,9 +11,7 @@
 #include "engine/diz_pass.h"
 #include "engine/file_problem.h"
 #include "engine/passes.h"
-#include "engine/placement.h"
 #include "engine/progress.h"
-#include "engine/work_queue.h"
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
@@ -159,16 +157,6 @@ void ExtractDocAsDiz() {
   RemoveEveryCase(kDizName);
 }
 
-void CheckArchivesForReadme() {
-  WalkWorkQueue([] {
-    const std::string name = WorkQueue.buffer.EntryName.str();
-    ShowStepLine("Checking for README in " + name);
-    DescriptionLineQueue.Free();
-    ExtractDocAsDiz();
-    if (DescriptionLineQueue.Count() == 0) return;
-    ShowStepLine("Found README in " + name);
-    AddFileWithDescription();
-  });
-}
+void CheckArchivesForReadme() { DescribeFromArchives("README", ExtractDocAsDiz); }
 
 }  // namespace kv

@@ -184,30 +184,14 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
       posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
     }
   }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigset_t empty;
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &empty);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  struct sigaction ignore {}, old_int {}, old_quit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-
+  const ChildInterrupts interrupts;
   std::vector<std::string> env = ChildEnvironment();
   env.push_back("KESTROVA_RUN=" + std::string(run_kind));
   std::vector<char*> argv = PointerVector(command.argv);
   std::vector<char*> envp = PointerVector(env);
   pid_t pid = 0;
-  int spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  int spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(),
+                                envp.data());
   if (terminal >= 0) ::close(terminal);
   int result = run_result::kNotStarted;
   if (spawn_error != 0) {
@@ -225,9 +209,6 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
     }
     ClearError();
   }
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return result;
 }
@@ -274,6 +255,30 @@ std::vector<std::string> ChildEnvironment() {
     SetErrorText(pending.code, pending.text, pending.file);
   }
   return env;
+}
+
+ChildInterrupts::ChildInterrupts() {
+  posix_spawnattr_init(&attributes_);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigset_t empty;
+  sigemptyset(&empty);
+  posix_spawnattr_setsigdefault(&attributes_, &defaults);
+  posix_spawnattr_setsigmask(&attributes_, &empty);
+  posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int_);
+  sigaction(SIGQUIT, &ignore, &old_quit_);
+}
+
+ChildInterrupts::~ChildInterrupts() {
+  sigaction(SIGINT, &old_int_, nullptr);
+  sigaction(SIGQUIT, &old_quit_, nullptr);
+  posix_spawnattr_destroy(&attributes_);
 }
 
 std::vector<char*> PointerVector(std::vector<std::string>& strings) {

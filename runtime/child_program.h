@@ -1,6 +1,9 @@
 // Child programs: DOS command lines run as host programs with an argument vector, and their result code.
 #pragma once
 
+#include <spawn.h>
+
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +45,24 @@ std::vector<std::string> ChildEnvironment();
 // Pointers to the strings followed by nullptr, as posix_spawn takes an argument vector or an
 // environment; valid while the strings are.
 std::vector<char*> PointerVector(std::vector<std::string>& strings);
+
+// Interrupts that reach only the child this program waits for: while it lives, this program ignores
+// SIGINT and SIGQUIT (Ctrl+C, Ctrl+\), and a child spawned with its attributes starts with their
+// default actions and no signal blocked.
+class ChildInterrupts {
+ public:
+  ChildInterrupts();
+  ~ChildInterrupts();
+  ChildInterrupts(const ChildInterrupts&) = delete;
+  ChildInterrupts& operator=(const ChildInterrupts&) = delete;
+
+  const posix_spawnattr_t* Attributes() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
 
 // A command line made ready for the host: the program to execute and its argument vector
 // (argv[0] is the program's DOS name as written).

@@ -157,6 +157,17 @@ bool DataStore::StepRow(sqlite3_stmt* statement, Row* row, int missing_code) {
   return true;
 }
 
+bool DataStore::StepRecordChange(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) return SqliteFailure(db_, rc);
+  if (sqlite3_changes(db_) == 0) {
+    SetError(err::kRecordNotFound);
+    return false;
+  }
+  ClearError();
+  return true;
+}
+
 bool DataStore::ReadEdge(int key, bool backward, Row* row) {
   sqlite3_stmt* read = Statement("SELECT recno, image FROM kv_records " + OrderBy(decl_, key, backward) + " LIMIT 1");
   return read && StepRow(read, row, err::kRecordNotAvailable);
@@ -234,14 +245,7 @@ bool DataStore::Update(int64_t record, const std::string& image) {
   sqlite3_bind_blob(update, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
   BindKeyColumns(update, 2, image);
   sqlite3_bind_int64(update, static_cast<int>(2 + KeyColumnCount(decl_)), record);
-  const int rc = sqlite3_step(update);
-  if (rc != SQLITE_DONE) return SqliteFailure(db_, rc);
-  if (sqlite3_changes(db_) == 0) {
-    SetError(err::kRecordNotFound);
-    return false;
-  }
-  ClearError();
-  return true;
+  return StepRecordChange(update);
 }
 
 bool DataStore::Remove(int64_t record) {
@@ -249,14 +253,7 @@ bool DataStore::Remove(int64_t record) {
   if (!remove) return false;
   Resetter reset{remove};
   sqlite3_bind_int64(remove, 1, record);
-  const int rc = sqlite3_step(remove);
-  if (rc != SQLITE_DONE) return SqliteFailure(db_, rc);
-  if (sqlite3_changes(db_) == 0) {
-    SetError(err::kRecordNotFound);
-    return false;
-  }
-  ClearError();
-  return true;
+  return StepRecordChange(remove);
 }
 
 bool DataStore::Count(uint32_t* records) {

@@ -78,6 +78,8 @@ class DataStore {
   bool Execute(const std::string& sql);
   sqlite3_stmt* Statement(const std::string& sql);
   bool StepRow(sqlite3_stmt* statement, Row* row, int missing_code);
+  // Runs an update or delete of one record by its number; kRecordNotFound when it changed nothing.
+  bool StepRecordChange(sqlite3_stmt* statement);
   bool BindKeyColumns(sqlite3_stmt* statement, int first, const std::string& image);
   bool ReadLayout();
   std::string StoredImage(const std::string& image, int64_t record) const;

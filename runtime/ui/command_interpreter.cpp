@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -89,24 +88,12 @@ int RunCommandInterpreter() {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) posix_spawn_file_actions_adddup2(&actions, terminal, fd);
   }
   // Ctrl+C and Ctrl+\ at the interpreter's prompt are the interpreter's: this program waits on.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  struct sigaction ignore{}, old_int{}, old_quit{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
+  const rt::ChildInterrupts interrupts;
 
   HandOverTerminal(false);
   pid_t pid = 0;
   int status = -1;
-  if (::posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
+  if (::posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(), envp.data()) == 0) {
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
@@ -114,9 +101,6 @@ int RunCommandInterpreter() {
   }
   TakeBackTerminal();
 
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (terminal >= 0) ::close(terminal);
   return status;

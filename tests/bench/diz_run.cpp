@@ -15,10 +15,13 @@
 #include "engine/processing_run.h"
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
+#include "runtime/errors.h"
 #include "runtime/ui/session.h"
 #include "shell/archiver_detect.h"
 #include "shell/globals.h"
 #include "tests/shell/settings_helper.h"
+#include "tests/support/archive_maker.h"
+#include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
@@ -98,31 +101,23 @@ int main() {
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH", "PATH=C:\\BIN"});
-  for (const char* dir : {"DATA", "FILES", "UP", "BIN"}) drives.MakeDir('C', dir);
-  for (const char* tool : {"pkzip", "pkunzip", "lha"})
-    fs::copy_file(std::string(KV_BINARY_DIR) + "/tools/" + tool, drives.Host('C', std::string("BIN/") + tool));
+  for (const char* dir : {"DATA", "FILES", "UP"}) drives.MakeDir('C', dir);
+  if (!kvtest::InstallPrograms(drives, 'C')) {
+    std::fprintf(stderr, "build the pkzip, pkunzip, lha and kvcmd targets first\n");
+    return 1;
+  }
   for (size_t i = 0; i < kArchives; ++i) {
     if (!MakeZip(drives.Host('C', "UP/" + ArchiveName(i)), i)) {
       std::fprintf(stderr, "cannot make the benchmark archives\n");
       return 1;
     }
   }
-  kv::ConfigFilePath = "C:\\DATA\\KV_Conf";
-  kv::TicFilePath = "C:\\DATA\\KV_TIC";
-  kv::KeywordFilePath = "C:\\DATA\\KV_Key";
-  for (rt::DataFile* file : {&kv::ConFile, &kv::TicFile, &kv::KeyFile}) {
-    file->Create();
-    file->Open();
+  if (!kvtest::CreateDataFiles()) {
+    std::fprintf(stderr, "cannot create the data files: %s\n", rt::ErrorText().c_str());
+    return 1;
   }
   kv::DetectArchiversOnPath();
-  kv::CON.PROCESSDIR = "C:\\UP";
-  kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
-  kv::CON.DEFAULTPATH = "C:\\FILES";
-  kv::CON.BASEDON = "N";
-  kv::CON.FORMAT = "P";
-  kv::CON.SETDATE = "F";
-  kv::CON.MOVE = "B";
-  kv::CON.MAXLINES = 10;
+  kvtest::UsePlainRun();
   kv::CON.CHECKDIZ = 1;
 
   const std::string previous_dir = rt::Dos().CurrentDirectory();

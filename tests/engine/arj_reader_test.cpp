@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/archive_scan_fixture.h"
 #include "tests/support/host_command.h"
-#include "tests/support/temp_drives.h"
 
 namespace {
 
-std::string Le(uint64_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
+using kvtest::Le;
 
 // Bit by bit, independent of the reader's table.
 uint32_t Crc32(const std::string& bytes) {
@@ -75,22 +71,14 @@ std::string Archive(const std::vector<ArjHeader>& entries, const ArjHeader& main
   return out + kEnd;
 }
 
-class ArjReaderTest : public ::testing::Test {
+class ArjReaderTest : public kvtest::ArchiveScanTest {
  protected:
-  ArjReaderTest() {
-    drives_.WriteFile('C', "FILE_ID.DIZ", "A tool\r\n");
-    drives_.WriteFile('C', "README.TXT", "Read me\r\n");
-    drives_.WriteFile('C', "file_id.diz", "lower\r\n");
-    drives_.WriteFile('C', "docs/FILE_ID.DIZ", "in a folder\r\n");
-  }
   // An archive made by arj from files of C:\, as bytes.
   std::string MadeByArj(const std::string& files) const {
     std::filesystem::remove(drives_.Host('C', "MADE.ARJ"));
     EXPECT_EQ(0, kvtest::RunIn(drives_.Root('C'), "arj a -y MADE.ARJ " + files));
     return drives_.ReadFile('C', "MADE.ARJ");
   }
-
-  kvtest::TempDrives drives_{"C"};
 };
 
 TEST_F(ArjReaderTest, FindsEntriesInArchivesMadeByArj) {

@@ -2,7 +2,6 @@
 #include "engine/diz_pass.h"
 
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,25 +15,17 @@
 #include "engine/processing_run.h"
 #include "shell/archiver_detect.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/archive_maker.h"
 #include "tests/support/host_command.h"
-#include "tools/common/lha_stored_member.h"
+#include "tests/support/host_time.h"
 
 namespace kvtest {
 namespace {
 
 namespace fs = std::filesystem;
 
-using Members = std::vector<std::pair<std::string, std::string>>;  // stored name, content
-enum class Packer { kZip, kArj, kLha };
-
-const FileTime kArchiveTime{1995, 1, 5, 13, 7};
+const FileTime kArchiveTime{1995, 1, 5, 13, 7};  // as ArchiveTime(), for plain files
 constexpr const char* kTag = "Uploaded to the KESTROVA TEST BOARD";
-
-std::string DosLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -51,70 +42,23 @@ class DizPassTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    InstallArchivers();
+    ASSERT_TRUE(InstallPrograms(*drives_, 'C')) << "build the pkzip, pkunzip, lha and kvcmd targets";
     UseSettings({"/BATCH", "PATH=C:\\BIN"});
     kv::DetectArchiversOnPath();
     kv::CON.CHECKDIZ = 1;
     kv::CON.INCLNOTFOUND = 0;
   }
 
-  // Our stand-ins for PKZIP, PKUNZIP and LHA (copies, since the DOS view refuses a link that leads
-  // out of its drive) and Debian's arj, in C:\BIN.
-  void InstallArchivers() const {
-    drives_->MakeDir('C', "BIN");
-    for (const char* tool : {"pkzip", "pkunzip", "lha"}) {
-      const std::string built = std::string(KV_BINARY_DIR) + "/tools/" + tool;
-      ASSERT_TRUE(fs::exists(built)) << built << " is missing: build the pkzip, pkunzip and lha targets";
-      fs::copy_file(built, drives_->Host('C', std::string("BIN/") + tool));
-    }
-    fs::create_symlink("/usr/bin/arj", drives_->Host('C', "BIN/arj"));
-  }
-
-  void SetTime(const std::string& host_path, FileTime when) const {
-    std::tm tm{};
-    tm.tm_year = when.year - 1900;
-    tm.tm_mon = when.month - 1;
-    tm.tm_mday = when.day;
-    tm.tm_hour = when.hour;
-    tm.tm_min = when.minute;
-    tm.tm_isdst = -1;
-    const timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-    ASSERT_EQ(::utimes(host_path.c_str(), times), 0) << host_path;
-  }
-
-  // An archive C:\UP\host_name holding the members, stored without compression so that its size
-  // depends on the names and contents only; the archive and its members carry kArchiveTime.
-  void MakeArchive(const std::string& host_name, Packer packer, const Members& members) const {
-    const std::string target = drives_->Host('C', "UP/" + host_name);
-    if (packer == Packer::kLha) {
-      std::string bytes;
-      for (const auto& [name, content] : members) bytes += lha::StoredMember(name, content, 0x1E25, 0x68E0);
-      bytes += '\0';
-      drives_->WriteFile('C', "UP/" + host_name, bytes);
-    } else {
-      const std::string staging = drives_->Host('C', "PACK");
-      fs::remove_all(staging);
-      drives_->MakeDir('C', "PACK");
-      std::string names;
-      for (const auto& [name, content] : members) {
-        drives_->WriteFile('C', "PACK/" + name, content);
-        SetTime(staging + "/" + name, kArchiveTime);
-        names += " " + name;
-      }
-      const std::string command =
-          packer == Packer::kZip ? "zip -0 -X -q pack.zip" + names : "arj a -m0 -y pack.arj" + names;
-      ASSERT_EQ(0, RunIn(staging, command)) << command;
-      fs::rename(staging + (packer == Packer::kZip ? "/pack.zip" : "/pack.arj"), target);
-      fs::remove_all(staging);
-    }
-    SetTime(target, kArchiveTime);
+  // An archive C:\UP\host_name holding the members (see kvtest::MakeArchive).
+  void MakeArchive(const std::string& host_name, Packer packer, const ArchiveMembers& members) const {
+    ASSERT_TRUE(kvtest::MakeArchive(*drives_, 'C', "UP/" + host_name, packer, members)) << host_name;
   }
 
   // One of the LZH archives of header levels 0 to 2 made by another LHA program.
   void CopyLzhFixture(const std::string& fixture, const std::string& host_name) const {
     const std::string target = drives_->Host('C', "UP/" + host_name);
     fs::copy_file(std::string(KV_SOURCE_DIR) + "/tests/fixtures/lzh/" + fixture, target);
-    SetTime(target, kArchiveTime);
+    ASSERT_TRUE(SetHostTime(target, ArchiveTime())) << target;
   }
 
   // The names in a directory of C:, upper-cased and sorted.
@@ -158,11 +102,11 @@ class DizPassTest : public EngineTest {
 
   void AlphaZip() const {
     MakeArchive("ALPHA.ZIP", Packer::kZip,
-                {{"FILE_ID.DIZ", DosLines({"Alpha tools for the sysop", "  an indented second line"})},
-                 {"README.TXT", DosLines({"Read me"})}});
+                {{"FILE_ID.DIZ", DosText({"Alpha tools for the sysop", "  an indented second line"})},
+                 {"README.TXT", DosText({"Read me"})}});
   }
   void NoDizArchives() const {
-    const Members readme = {{"README.TXT", DosLines({"Read me"})}};
+    const ArchiveMembers readme = {{"README.TXT", DosText({"Read me"})}};
     MakeArchive("NODIZ.ZIP", Packer::kZip, readme);
     MakeArchive("NODIZ.ARJ", Packer::kArj, readme);
     MakeArchive("NODIZ.LZH", Packer::kLha, readme);
@@ -173,16 +117,16 @@ class DizPassTest : public EngineTest {
 // without one, a text file and a loose FILE_ID.DIZ that must never become anyone's description.
 TEST_F(DizPassTest, DescribesEveryArchiveKindFromItsFileIdDiz) {
   AlphaZip();
-  MakeArchive("tools.zip", Packer::kZip, {{"file_id.diz", DosLines({"Tools in a lower-case zip"})}});
+  MakeArchive("tools.zip", Packer::kZip, {{"file_id.diz", DosText({"Tools in a lower-case zip"})}});
   MakeArchive("BETA.ARJ", Packer::kArj,
-              {{"FILE_ID.DIZ", DosLines({"Beta archive packed by arj", "", "after a blank line"})}});
-  MakeArchive("tools.arj", Packer::kArj, {{"FILE_ID.DIZ", DosLines({"Tools in a lower-case arj"})}});
-  MakeArchive("GAME.SDN", Packer::kArj, {{"FILE_ID.DIZ", DosLines({"A game distributed as SDN"})}});
+              {{"FILE_ID.DIZ", DosText({"Beta archive packed by arj", "", "after a blank line"})}});
+  MakeArchive("tools.arj", Packer::kArj, {{"FILE_ID.DIZ", DosText({"Tools in a lower-case arj"})}});
+  MakeArchive("GAME.SDN", Packer::kArj, {{"FILE_ID.DIZ", DosText({"A game distributed as SDN"})}});
   for (const char* level : {"level0", "level1", "level2"}) CopyLzhFixture(std::string(level) + ".lzh", Upper(level) + ".LZH");
-  MakeArchive("new.lha", Packer::kLha, {{"FILE_ID.DIZ", DosLines({"A stored LHA member"})}});
+  MakeArchive("new.lha", Packer::kLha, {{"FILE_ID.DIZ", DosText({"A stored LHA member"})}});
   NoDizArchives();
   MakeFile("UP/NOTES.TXT", 40, kArchiveTime);
-  drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosLines({"A loose description of nothing"}));
+  drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosText({"A loose description of nothing"}));
 
   kv::RunProcessing();
 
@@ -197,7 +141,7 @@ TEST_F(DizPassTest, DescribesEveryArchiveKindFromItsFileIdDiz) {
 
 TEST_F(DizPassTest, ALooseFileIdDizIsDeletedWhateverTheFileHandledFirst) {
   MakeFile("UP/NOTES.TXT", 40, kArchiveTime);
-  drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosLines({"A loose description of nothing"}));
+  drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosText({"A loose description of nothing"}));
   kv::RunProcessing();
   EXPECT_EQ((std::vector<std::string>{"NOTES.TXT"}), Names("UP"));
   EXPECT_EQ("", Read("FILES/FILES.BBS"));
@@ -233,7 +177,7 @@ TEST_F(DizPassTest, LoadDizLinesKeepsShortLinesAndWrapsLongOnes) {
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     kv::CON.MAXLINES = static_cast<kv::Byte>(c.max_lines);
-    drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosLines(c.diz));
+    drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosText(c.diz));
     kv::DescriptionLineQueue.Free();
     ASSERT_TRUE(kv::WorkTextFile.Open("C:\\UP\\FILE_ID.DIZ")) << rt::ErrorText();
     kv::LoadDizLines();
@@ -249,7 +193,7 @@ TEST_F(DizPassTest, LoadDizLinesKeepsShortLinesAndWrapsLongOnes) {
 
 TEST_F(DizPassTest, FortyShortLinesLoadTwentyEightAndNineAreListed) {
   kv::CON.MAXLINES = 9;
-  MakeArchive("MANY.ZIP", Packer::kZip, {{"FILE_ID.DIZ", DosLines(Numbered(40, ""))}});
+  MakeArchive("MANY.ZIP", Packer::kZip, {{"FILE_ID.DIZ", DosText(Numbered(40, ""))}});
   ASSERT_TRUE(rt::Dos().ChangeDirectory("C:\\UP"));
   MakeCurrent("MANY.ZIP");
   kv::ExtractDizFromArchive();
@@ -285,8 +229,8 @@ TEST_F(DizPassTest, ExtractDizFromArchiveLeavesNoFileIdDizBehind) {
   ASSERT_TRUE(rt::Dos().ChangeDirectory("C:\\UP"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosLines({"Stale upper-case description"}));
-    drives_->WriteFile('C', "UP/file_id.diz", DosLines({"Stale lower-case description"}));
+    drives_->WriteFile('C', "UP/FILE_ID.DIZ", DosText({"Stale upper-case description"}));
+    drives_->WriteFile('C', "UP/file_id.diz", DosText({"Stale lower-case description"}));
     ASSERT_TRUE(kv::WorkTextFile.Open("NOTES.TXT")) << rt::ErrorText();
     kv::WorkTextFileName = "NOTES.TXT";
     kv::DescriptionLineQueue.Free();
@@ -306,8 +250,8 @@ TEST_F(DizPassTest, DebugShowsTheArjAndLhaStepsAndRunsNoArjWithoutFileIdDiz) {
     size_t lines_loaded;
   };
   NoDizArchives();
-  MakeArchive("BETA.ARJ", Packer::kArj, {{"FILE_ID.DIZ", DosLines({"Beta"})}});
-  MakeArchive("GAME.LHA", Packer::kLha, {{"FILE_ID.DIZ", DosLines({"Game"})}});
+  MakeArchive("BETA.ARJ", Packer::kArj, {{"FILE_ID.DIZ", DosText({"Beta"})}});
+  MakeArchive("GAME.LHA", Packer::kLha, {{"FILE_ID.DIZ", DosText({"Game"})}});
   AlphaZip();
   const std::string arj = "Unarchiving file using " + kv::ArjExtractCommand.str();
   const std::string lha = "Unarchiving file using " + kv::LhaExtractCommand.str();
@@ -346,7 +290,7 @@ struct PackCase {
 // is set; the not-found marker never does. Info-ZIP's unzip checks the archive.
 TEST_F(DizPassTest, TheDescriptionIsPackedBackIntoTheZipButNeverTheNotFoundMarker) {
   const std::string packed =
-      DosLines({"Alpha tools for the sysop   an indented second", std::string("line ") + kTag});
+      DosText({"Alpha tools for the sysop   an indented second", std::string("line ") + kTag});
   const PackCase cases[] = {
       {"under DESCRIPT.TXT", true, "DESCRIPT.TXT", "FILE_ID.DIZ\nREADME.TXT\nDESCRIPT.TXT\n", "DESCRIPT.TXT", packed},
       {"over the FILE_ID.DIZ", true, "", "FILE_ID.DIZ\nREADME.TXT\n", "FILE_ID.DIZ", packed},
@@ -363,7 +307,7 @@ TEST_F(DizPassTest, TheDescriptionIsPackedBackIntoTheZipButNeverTheNotFoundMarke
     if (c.with_diz) {
       AlphaZip();
     } else {
-      MakeArchive("ALPHA.ZIP", Packer::kZip, {{"README.TXT", DosLines({"Read me"})}});
+      MakeArchive("ALPHA.ZIP", Packer::kZip, {{"README.TXT", DosText({"Read me"})}});
     }
     kv::CON.DIZTOADD = c.diz_to_add;
     kv::RunProcessing();

@@ -17,7 +17,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/ui/session.h"
 #include "shell/archiver_detect.h"
-#include "tests/engine/archive_maker.h"
+#include "tests/support/archive_maker.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/child_process.h"
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "shell/globals.h"
-#include "tests/engine/archive_maker.h"
 #include "tests/shell/e2e_support.h"
 #include "tests/shell/settings_helper.h"
+#include "tests/support/archive_maker.h"
+#include "tests/support/host_time.h"
+#include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
 namespace kvtest {
@@ -35,7 +37,7 @@ class EndToEndRun : public ::testing::Test {
       for (const fs::directory_entry& item : fs::directory_iterator(kFixture + "e2e/" + dir)) {
         const std::string relative = std::string(dir) + "/" + item.path().filename().string();
         drives_.WriteFile('C', relative, ReadHostFile(item.path()));
-        SetHostTime(drives_.Host('C', relative), 1996, 7, 8, 9, 10);
+        ASSERT_TRUE(SetHostTime(drives_.Host('C', relative), LocalTimeOf(1996, 7, 8, 9, 10))) << relative;
       }
     }
     ASSERT_TRUE(MakeArchive(drives_, 'C', "INBOUND/DIZGAME.ZIP", Packer::kZip,
@@ -55,13 +57,7 @@ class EndToEndRun : public ::testing::Test {
   void WriteDataFiles() {
     UseSettings({});  // the owner id that the program uses too
     kv::ClearGlobals();
-    kv::ConfigFilePath = "C:\\DATA\\KV_Conf";
-    kv::TicFilePath = "C:\\DATA\\KV_TIC";
-    kv::KeywordFilePath = "C:\\DATA\\KV_Key";
-    for (rt::DataFile* file : {&kv::ConFile, &kv::TicFile, &kv::KeyFile}) {
-      ASSERT_TRUE(file->Create()) << rt::ErrorText();
-      ASSERT_TRUE(file->Open()) << rt::ErrorText();
-    }
+    ASSERT_TRUE(CreateDataFiles()) << rt::ErrorText();
     kv::CON.PROCESSDIR = "C:\\INBOUND";
     kv::CON.TEXTFILES = "C:\\LISTS\\*.LST";
     kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +17,8 @@
 #include "runtime/ui/virtual_terminal.h"
 #include "shell/globals.h"
 #include "tests/shell/settings_helper.h"
+#include "tests/support/host_time.h"
+#include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
 namespace kvtest {
@@ -65,21 +65,8 @@ class EngineTest : public ::testing::Test {
     drives_->MakeDir('C', "DATA");
     drives_->MakeDir('C', "UP");
     drives_->MakeDir('C', "FILES");
-    kv::ConfigFilePath = "C:\\DATA\\KV_Conf";
-    kv::TicFilePath = "C:\\DATA\\KV_TIC";
-    kv::KeywordFilePath = "C:\\DATA\\KV_Key";
-    for (rt::DataFile* file : {&kv::ConFile, &kv::TicFile, &kv::KeyFile}) {
-      ASSERT_TRUE(file->Create()) << rt::ErrorText();
-      ASSERT_TRUE(file->Open()) << rt::ErrorText();
-    }
-    kv::CON.PROCESSDIR = "C:\\UP";
-    kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
-    kv::CON.DEFAULTPATH = "C:\\FILES";
-    kv::CON.BASEDON = "N";
-    kv::CON.FORMAT = "P";
-    kv::CON.SETDATE = "F";
-    kv::CON.MOVE = "B";
-    kv::CON.MAXLINES = 10;
+    ASSERT_TRUE(CreateDataFiles()) << rt::ErrorText();
+    UsePlainRun();
     kv::CON.INCLNOTFOUND = 1;
   }
 
@@ -98,15 +85,7 @@ class EngineTest : public ::testing::Test {
     if (size > bytes.size()) {
       ASSERT_EQ(::truncate(host.c_str(), static_cast<off_t>(size)), 0);
     }
-    std::tm tm{};
-    tm.tm_year = when.year - 1900;
-    tm.tm_mon = when.month - 1;
-    tm.tm_mday = when.day;
-    tm.tm_hour = when.hour;
-    tm.tm_min = when.minute;
-    tm.tm_isdst = -1;
-    const timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-    ASSERT_EQ(::utimes(host.c_str(), times), 0);
+    ASSERT_TRUE(SetHostTime(host, LocalTimeOf(when.year, when.month, when.day, when.hour, when.minute))) << host;
   }
 
   std::string Read(std::string_view path) const { return drives_->ReadFile('C', path); }

@@ -9,21 +9,17 @@
 #include <string>
 
 #include "shell/globals.h"
+#include "tests/engine/archive_scan_fixture.h"
 #include "tests/support/host_command.h"
-#include "tests/support/temp_drives.h"
 
 namespace {
 
 // A local file header with its name and data; the sizes can be given other values than the true ones.
 std::string LocalHeader(const std::string& name, const std::string& data, uint32_t compressed_size,
                         uint16_t name_length) {
-  auto le = [](uint64_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-  };
-  std::string header = std::string("PK\x03\x04", 4) + le(20, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(0, 4) +
-                       le(compressed_size, 4) + le(data.size(), 4) + le(name_length, 2) + le(0, 2);
+  using kvtest::Le;
+  std::string header = std::string("PK\x03\x04", 4) + Le(20, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(0, 4) +
+                       Le(compressed_size, 4) + Le(data.size(), 4) + Le(name_length, 2) + Le(0, 2);
   return header + name + data;
 }
 
@@ -31,17 +27,9 @@ std::string Entry(const std::string& name, const std::string& data = "text") {
   return LocalHeader(name, data, static_cast<uint32_t>(data.size()), static_cast<uint16_t>(name.size()));
 }
 
-class ZipScanTest : public ::testing::Test {
+class ZipScanTest : public kvtest::ArchiveScanTest {
  protected:
-  ZipScanTest() {
-    drives_.WriteFile('C', "FILE_ID.DIZ", "A tool\r\n");
-    drives_.WriteFile('C', "README.TXT", "Read me\r\n");
-    drives_.WriteFile('C', "file_id.diz", "lower\r\n");
-    drives_.WriteFile('C', "docs/FILE_ID.DIZ", "in a folder\r\n");
-  }
   int Zip(const std::string& arguments) const { return kvtest::RunIn(drives_.Root('C'), "zip -q -X " + arguments); }
-
-  kvtest::TempDrives drives_{"C"};
 };
 
 TEST_F(ZipScanTest, FindsEntriesByTheirLocalHeaders) {

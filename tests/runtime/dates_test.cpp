@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "tests/support/host_time.h"
+
 namespace {
 
 TEST(Dates, PackedDateAndTimeRoundTrip) {
@@ -46,17 +48,7 @@ TEST(Dates, DateTexts) {
   EXPECT_EQ(rt::FormatHhMm({9, 5, 0}), "09:05");
 }
 
-std::time_t LocalTimeOf(int year, int month, int day, int hour, int minute, int second) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  parts.tm_sec = second;
-  parts.tm_isdst = -1;
-  return std::mktime(&parts);
-}
+using kvtest::LocalTimeOf;
 
 TEST(Dates, HostTimeIsLocalAndClampedToWhatDosHolds) {
   struct Case { std::time_t when; rt::CalendarDate date; rt::ClockTime time; };

@@ -1,7 +1,6 @@
 // The DOS view over temporary drives: paths, current directories, searches, names and operations.
 #include "runtime/dos_view.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "runtime/strings.h"
 #include "runtime/text_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/host_time.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
@@ -36,21 +36,8 @@ std::vector<std::string> Search(std::string_view pattern, uint8_t attributes = 0
   return names;
 }
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  parts.tm_sec = second;
-  parts.tm_isdst = -1;
-  return std::mktime(&parts);
-}
-
 void SetModified(const std::string& host_path, std::time_t when) {
-  const timespec times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, host_path.c_str(), times, 0), 0);
+  ASSERT_TRUE(kvtest::SetHostTime(host_path, when)) << host_path;
 }
 
 class DosViewTest : public testing::Test {
@@ -263,8 +250,8 @@ TEST_F(DosViewTest, SearchAttributesSizesAndDates) {
   drives_.WriteFile('C', "dir/file.txt", std::string(4321, 'x'));
   drives_.MakeDir('C', "dir/sub");
   drives_.WriteFile('C', "dir/empty.dat", "");
-  SetModified(drives_.Host('C', "dir/file.txt"), LocalTime(1995, 1, 5, 13, 7, 30));
-  SetModified(drives_.Host('C', "dir/empty.dat"), LocalTime(1975, 6, 1, 12, 0, 0));
+  SetModified(drives_.Host('C', "dir/file.txt"), kvtest::LocalTimeOf(1995, 1, 5, 13, 7, 30));
+  SetModified(drives_.Host('C', "dir/empty.dat"), kvtest::LocalTimeOf(1975, 6, 1, 12, 0, 0));
 
   EXPECT_EQ(Search("C:\\DIR\\*.*"), (std::vector<std::string>{"EMPTY.DAT", "FILE.TXT"}));
   EXPECT_EQ(Search("C:\\DIR\\*.*", rt::attr::kDirectory),
@@ -298,7 +285,7 @@ TEST_F(DosViewTest, SearchSizesAreSixtyFourBitAndLateDatesClamp) {
   const std::string big = drives_.Host('C', "big.dat");
   drives_.WriteFile('C', "big.dat", "");
   ASSERT_EQ(::truncate(big.c_str(), 3LL << 30), 0);  // sparse: no disk space needed
-  SetModified(big, LocalTime(2150, 3, 1, 8, 0, 0));
+  SetModified(big, kvtest::LocalTimeOf(2150, 3, 1, 8, 0, 0));
   rt::DirSearch search;
   ASSERT_TRUE(search.First("C:\\BIG.DAT"));
   EXPECT_EQ(search.Entry().size, 3ULL << 30);
@@ -377,7 +364,7 @@ TEST_F(DosViewTest, ExistsRemoveAndCopy) {
   const std::string bytes("bin\0ary\r\n\x1a tail", 15);
   drives_.WriteFile('C', "src.bin", bytes);
   drives_.WriteFile('D', "Target.Bin", "old contents that are longer");
-  SetModified(drives_.Host('C', "src.bin"), LocalTime(2001, 2, 3, 4, 5, 6));
+  SetModified(drives_.Host('C', "src.bin"), kvtest::LocalTimeOf(2001, 2, 3, 4, 5, 6));
 
   EXPECT_TRUE(rt::Dos().Exists("C:\\SRC.BIN"));
   EXPECT_EQ(rt::ErrorCode(), 0);

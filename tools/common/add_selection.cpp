@@ -18,6 +18,21 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::optional<std::string> ArchiveToAddTo(const ToolCommand& command, int& failure_code) {
+  std::optional<std::string> host = ToHostPath(command.archive);
+  if (!host) {
+    Complain("cannot place archive " + command.archive);
+    failure_code = exit_code::kBadArchive;
+    return std::nullopt;
+  }
+  if (command.names.empty()) {
+    Complain("no file to add named");
+    failure_code = exit_code::kUsage;
+    return std::nullopt;
+  }
+  return host;
+}
+
 std::vector<rt::DirEntry> FilesToAdd(const std::vector<std::string>& patterns, const std::string& skip_host_path) {
   std::vector<rt::DirEntry> files;
   std::set<std::string> seen;

@@ -32,4 +32,15 @@ std::optional<ToolCommand> ParseToolCommand(const std::vector<std::string>& args
   return command;
 }
 
+int RunToolCommand(std::string_view tool_name, int argc, char** argv, std::string_view accepted_letters,
+                   std::string_view usage, int (*run)(const ToolCommand&)) {
+  std::vector<std::string> args = StartTool(tool_name, argc, argv);
+  std::optional<ToolCommand> command = ParseToolCommand(args, accepted_letters);
+  if (!command) {
+    Complain(usage);
+    return exit_code::kUsage;
+  }
+  return run(*command);
+}
+
 }  // namespace tool

@@ -20,4 +20,10 @@ struct ToolCommand {
 // archive is reported and gives nullopt.
 std::optional<ToolCommand> ParseToolCommand(const std::vector<std::string>& args, std::string_view accepted_letters);
 
+// The whole of a stand-in with one command: StartTool, then the command line parsed with
+// accepted_letters and handed to run, whose result is the exit code. A command line that cannot be
+// parsed gets the usage line and kUsage.
+int RunToolCommand(std::string_view tool_name, int argc, char** argv, std::string_view accepted_letters,
+                   std::string_view usage, int (*run)(const ToolCommand&));
+
 }  // namespace tool

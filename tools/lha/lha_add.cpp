@@ -10,7 +10,6 @@
 #include "runtime/strings.h"
 #include "tools/common/add_selection.h"
 #include "tools/common/safe_output.h"
-#include "tools/common/tool_paths.h"
 #include "tools/common/tool_start.h"
 #include "tools/common/lha_members.h"
 #include "tools/common/lha_stored_member.h"
@@ -41,15 +40,9 @@ bool Replaced(const Member& member, const std::vector<rt::DirEntry>& files) {
 }  // namespace
 
 int Add(const tool::ToolCommand& command) {
-  std::optional<std::string> host = tool::ToHostPath(command.archive);
-  if (!host) {
-    tool::Complain("cannot place archive " + command.archive);
-    return tool::exit_code::kBadArchive;
-  }
-  if (command.names.empty()) {
-    tool::Complain("no file to add named");
-    return tool::exit_code::kUsage;
-  }
+  int failure_code = 0;
+  std::optional<std::string> host = tool::ArchiveToAddTo(command, failure_code);
+  if (!host) return failure_code;
   std::string old_archive;
   std::vector<Member> members;
   if (Exists(*host)) {

@@ -85,11 +85,5 @@ int Extract(const tool::ToolCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args = tool::StartTool("PKUNZIP", argc, argv);
-  std::optional<tool::ToolCommand> command = tool::ParseToolCommand(args, kSwitches);
-  if (!command) {
-    tool::Complain("usage: PKUNZIP [-O] archive.ZIP [file ...]");
-    return tool::exit_code::kUsage;
-  }
-  return Extract(*command);
+  return tool::RunToolCommand("PKUNZIP", argc, argv, kSwitches, "usage: PKUNZIP [-O] archive.ZIP [file ...]", Extract);
 }

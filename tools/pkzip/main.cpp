@@ -7,7 +7,6 @@
 
 #include "tools/common/add_selection.h"
 #include "tools/common/tool_command.h"
-#include "tools/common/tool_paths.h"
 #include "tools/common/tool_start.h"
 
 namespace {
@@ -43,15 +42,9 @@ bool AddEntry(zip_t* archive, const rt::DirEntry& file) {
 }
 
 int Add(const tool::ToolCommand& command) {
-  std::optional<std::string> host = tool::ToHostPath(command.archive);
-  if (!host) {
-    tool::Complain("cannot place archive " + command.archive);
-    return tool::exit_code::kBadArchive;
-  }
-  if (command.names.empty()) {
-    tool::Complain("no file to add named");
-    return tool::exit_code::kUsage;
-  }
+  int failure_code = 0;
+  std::optional<std::string> host = tool::ArchiveToAddTo(command, failure_code);
+  if (!host) return failure_code;
   std::vector<rt::DirEntry> files = tool::FilesToAdd(command.names, *host);
   if (files.empty()) return tool::exit_code::kNothingDone;
   int error = 0;
@@ -84,11 +77,5 @@ int Add(const tool::ToolCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args = tool::StartTool("PKZIP", argc, argv);
-  std::optional<tool::ToolCommand> command = tool::ParseToolCommand(args, kSwitches);
-  if (!command) {
-    tool::Complain("usage: PKZIP archive.ZIP file ...");
-    return tool::exit_code::kUsage;
-  }
-  return Add(*command);
+  return tool::RunToolCommand("PKZIP", argc, argv, kSwitches, "usage: PKZIP archive.ZIP file ...", Add);
 }

@@ -1,12 +1,10 @@
 // Test helper: real ZIP and ARJ archives made by Info-ZIP's zip and Debian's arj, and stored LHA archives.
-#include "tests/engine/archive_maker.h"
+#include "tests/support/archive_maker.h"
 
-#include <sys/time.h>
-
-#include <ctime>
 #include <filesystem>
 
 #include "tests/support/host_command.h"
+#include "tests/support/host_time.h"
 #include "tools/common/lha_stored_member.h"
 
 namespace kvtest {
@@ -26,18 +24,7 @@ std::string DosText(const std::vector<std::string>& lines) {
   return text;
 }
 
-void SetHostTime(const std::string& host_path, int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  const std::time_t when = std::mktime(&tm);
-  const timeval times[2] = {{when, 0}, {when, 0}};
-  ::utimes(host_path.c_str(), times);
-}
+std::time_t ArchiveTime() { return LocalTimeOf(kYear, kMonth, kDay, kHour, kMinute); }
 
 bool MakeArchive(const TempDrives& drives, char letter, const std::string& relative, Packer packer,
                  const ArchiveMembers& members) {
@@ -54,7 +41,7 @@ bool MakeArchive(const TempDrives& drives, char letter, const std::string& relat
     std::string names;
     for (const auto& [name, content] : members) {
       drives.WriteFile(letter, "PACKING/" + name, content);
-      SetHostTime(staging + "/" + name, kYear, kMonth, kDay, kHour, kMinute);
+      SetHostTime(staging + "/" + name, ArchiveTime());
       names += " '" + name + "'";
     }
     const bool zip = packer == Packer::kZip;
@@ -64,8 +51,7 @@ bool MakeArchive(const TempDrives& drives, char letter, const std::string& relat
     fs::remove_all(staging);
     if (!packed) return false;
   }
-  SetHostTime(target, kYear, kMonth, kDay, kHour, kMinute);
-  return true;
+  return SetHostTime(target, ArchiveTime());
 }
 
 bool InstallPrograms(const TempDrives& drives, char letter) {

@@ -1,6 +1,7 @@
 // Test helper: real ZIP and ARJ archives made by Info-ZIP's zip and Debian's arj, and stored LHA archives.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,8 @@ enum class Packer { kZip, kArj, kLha };
 // The text of DOS lines, each ending in CR LF.
 std::string DosText(const std::vector<std::string>& lines);
 
-// Sets a host file's modification time to the local time given.
-void SetHostTime(const std::string& host_path, int year, int month, int day, int hour, int minute);
+// The local time 01-05-1995 13:07 that MakeArchive gives archives and their members.
+std::time_t ArchiveTime();
 
 // Makes the archive at relative (a "/"-separated path of the drive) holding the members, stored
 // without compression so that its size depends only on the names and contents; the archive and
