@@ -28,7 +28,7 @@ for name in "${targets[@]}"; do
   [ -d "$top/tests/fuzz/seeds/$name" ] && seeds=("$top/tests/fuzz/seeds/$name")
   log="$out/fuzz-findings/$name.log"
   # libFuzzer stops at the first crash and leaves the input that caused it in the findings directory.
-  (cd "$findings" && "$out/tests/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+  (cd "$findings" && "$out/tests/fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
      -artifact_prefix="$findings/" "$corpus" "${seeds[@]}") >"$log" 2>&1 || true
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   [ -n "$executions" ] || executions=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
