@@ -47,7 +47,7 @@ Outcome ChangeDirectory(std::string_view args, const CommandIo& io) {
 
 Outcome ChangeDrive(char letter, const CommandIo& io) {
   if (!rt::Dos().SetCurrentDrive(letter)) {
-    io.out << "Invalid drive specification\n";
+    io.out << "Invalid drive\n";
     return Outcome::kFailed;
   }
   return Outcome::kDone;
