@@ -106,7 +106,7 @@ void DropAlreadyListedFiles() {
     if (PCB.FILENAME.blank() || PCB.FILENAME.view().find('.') == std::string_view::npos) continue;
     if (CON.RECHECKNOTFOUND == 1 && ListsNotFoundMarker()) continue;
     DebugNote("Checking file " + std::string(PCB.FILENAME.view()));
-    if (FindWorkEntry(PCB.FILENAME.view())) WorkQueue.Delete();
+    DropWorkEntry(PCB.FILENAME.view());
     DebugNote("Error " + (rt::ErrorCode() == 0 ? std::string() : rt::ErrorText()));
   }
   // The listing is shared with the BBS: it is not held past the scan.

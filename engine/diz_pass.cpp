@@ -28,11 +28,10 @@ DizProbe ProbeOf(const FString<3>& ext) {
   return DizProbe::kNone;
 }
 
-// Removes FILE_ID.DIZ in every letter case that the host directory holds it.
-void RemoveDiz() {
+// Closes WorkTextFile and removes FILE_ID.DIZ; false when one is left.
+bool RemoveDiz() {
   WorkTextFile.Close();
-  while (rt::TextFile::Remove(kDizName)) {
-  }
+  return RemoveEveryCase(kDizName);
 }
 
 // Whether the archive may hold FILE_ID.DIZ, so that the extractor is worth running.
@@ -58,6 +57,12 @@ bool WorthExtracting(DizProbe probe, const std::string& archive) {
 
 }  // namespace
 
+bool RemoveEveryCase(std::string_view name) {
+  while (rt::TextFile::Remove(name)) {
+  }
+  return !rt::Dos().Exists(name);
+}
+
 void LoadDizLines() {
   if (!WorkTextFile.SetToStart()) return;
   while (WorkTextFile.Next(WorkTextLine)) {
@@ -73,9 +78,8 @@ void LoadDizLines() {
 
 void ExtractDizFromArchive() {
   WorkTextFileName = kDizName;
-  RemoveDiz();
   // A FILE_ID.DIZ that could not be removed would be read as this archive's description.
-  if (rt::Dos().Exists(kDizName)) return;
+  if (!RemoveDiz()) return;
   const DizProbe probe = ProbeOf(WorkQueue.buffer.EntryExt);
   if (!WorthExtracting(probe, WorkQueue.buffer.EntryName.str())) return;
   UnarchiveFile(WorkQueue.buffer.EntryName.view());

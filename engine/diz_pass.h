@@ -10,6 +10,9 @@ inline constexpr const char* kDizName = "FILE_ID.DIZ";
 
 // The pass driver, CheckArchivesForDiz, is declared with the other passes in engine/passes.h.
 
+// Removes the file in every letter case that the host directory holds it; false when one is left.
+bool RemoveEveryCase(std::string_view name);
+
 // For the current WorkQueue record: extracts FILE_ID.DIZ from the archive (chosen by EntryExt) and
 // appends its lines to DescriptionLineQueue. Afterwards WorkTextFileName holds "FILE_ID.DIZ",
 // WorkTextFile is closed, and no FILE_ID.DIZ lies in the current directory.

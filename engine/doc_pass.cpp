@@ -76,13 +76,6 @@ std::vector<std::string> TempBatchLines(ArchiveKind kind, std::string_view archi
   return lines;
 }
 
-// Removes the file in every letter case that the host directory holds it; false when one is left.
-bool RemoveEveryCase(std::string_view name) {
-  while (rt::TextFile::Remove(name)) {
-  }
-  return !rt::Dos().Exists(name);
-}
-
 // Writes KVTEMP.BAT; true only when it was created and every line was added.
 bool WriteTempBatchFile(ArchiveKind kind, std::string_view archive) {
   OutFile.Close();

@@ -13,12 +13,7 @@ namespace {
 
 constexpr size_t kSizeWidth = 8;
 
-std::string_view Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : rt::Clip(text.substr(first));
-}
-
-int Digits(std::string_view text) { return static_cast<int>(rt::ParseNumber(Trimmed(text))); }
+int Digits(std::string_view text) { return static_cast<int>(rt::ParseNumber(text)); }
 
 std::string DescriptionLine(size_t pos) {
   return std::string(DescriptionLineQueue.At(pos).DescriptionLine.view());
@@ -27,7 +22,7 @@ std::string DescriptionLine(size_t pos) {
 }  // namespace
 
 std::string ListingSize(std::string_view entry_size) {
-  std::string_view digits = Trimmed(entry_size);
+  std::string_view digits = rt::TrimBlanks(entry_size);
   if (digits.size() > kSizeWidth) digits = digits.substr(digits.size() - kSizeWidth);
   return std::string(kSizeWidth - digits.size(), ' ') + std::string(digits);
 }

@@ -49,7 +49,7 @@ void AddDescriptionToArchive(bool wait_in_debug) {
   AddDizToArchive();
 }
 
-// Steps 2 to 10: the description as it will be listed; the archive's description file on the way.
+// The description as it will be listed; the archive's description file on the way.
 void FinishDescription() {
   if (CON.FILTERGRAPHICS == 1) {
     DebugNote("Filtering Graphics");
@@ -109,7 +109,7 @@ void MoveFile(const Destination& destination) {
 
 void DeleteFromTable(const std::string& queue_name) {
   DebugNote("Deleting from Table");
-  if ((!FindWorkEntry(queue_name) || !WorkQueue.Delete()) && DebugLevel != 0) {
+  if (!DropWorkEntry(queue_name) && DebugLevel != 0) {
     ShowFileError("Deleting from Table");
   }
 }

@@ -56,7 +56,7 @@ bool BatchRun() { return rt::Config().Switch("/BATCH"); }
 
 void ChangeBack(const RunState& run) { rt::Dos().SetPath(run.saved_directory); }
 
-// Step 7: nothing to do; a message unless the run is unattended by "/BATCH".
+// Nothing to do; a message unless the run is unattended by "/BATCH".
 void EndWithoutFiles(const RunState& run) {
   if (!BatchRun()) {
     MessageLines.MessageLine2 = "No files found in " + CON.PROCESSDIR.str();
@@ -74,18 +74,19 @@ bool EnterProcessingDirectory() {
   return ShowFileError("Setting path " + CON.PROCESSDIR.str()) == 0;
 }
 
+// The current directory without the "\\" that ends a root directory ("C:\\").
+std::string CurrentDirectoryWithoutSlash() {
+  std::string dir = rt::Dos().CurrentDirectory();
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
 // The load pattern of the current directory; nothing when it would have to be cut, since the cut
 // pattern would name another directory.
 std::optional<std::string> LoadPattern() {
-  std::string dir = rt::Dos().CurrentDirectory();
-  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  std::string pattern = dir + "\\*.*";
+  std::string pattern = CurrentDirectoryWithoutSlash() + "\\*.*";
   if (pattern.size() > kPatternWidth) return std::nullopt;
   return pattern;
-}
-
-void DropEntry(std::string_view name) {
-  if (FindWorkEntry(name)) WorkQueue.Delete();
 }
 
 // The name of the default listing when it lies in the processing directory, else "".
@@ -94,18 +95,16 @@ std::string DefaultListingHere() {
   if (!full) return "";
   const size_t slash = full->rfind('\\');
   if (slash == std::string::npos) return "";
-  std::string dir = full->substr(0, slash);
-  std::string here = rt::Dos().CurrentDirectory();
-  if (!here.empty() && here.back() == '\\') here.pop_back();
-  return rt::EqualsNoCase(dir, here) ? rt::Upper(full->substr(slash + 1)) : "";
+  if (!rt::EqualsNoCase(full->substr(0, slash), CurrentDirectoryWithoutSlash())) return "";
+  return rt::Upper(full->substr(slash + 1));
 }
 
 // FILES.BBS, FILE_ID.DIZ, the default listing and the run's own temporary files leave the queue.
 void DropOwnFiles() {
-  for (std::string_view name : kOwnFileNames) DropEntry(name);
-  if (!CON.DIZTOADD.blank()) DropEntry(rt::Upper(CON.DIZTOADD.clipped()));
+  for (std::string_view name : kOwnFileNames) DropWorkEntry(name);
+  if (!CON.DIZTOADD.blank()) DropWorkEntry(rt::Upper(CON.DIZTOADD.clipped()));
   const std::string listing = DefaultListingHere();
-  if (!listing.empty()) DropEntry(listing);
+  if (!listing.empty()) DropWorkEntry(listing);
 }
 
 void ShowStatus(RunState& run, ui::Window& window, std::string_view text) {
@@ -140,10 +139,7 @@ void PassNotFound(RunState& run, ui::Window& window) {
 void RunPass(RunState& run, ui::Window& window) {
   switch (CurrentPass) {
     case 1:
-      if (CON.CHECKTIC == 1) {
-        ShowStatus(run, window, "Checking for .TIC files");
-        ProcessTicFiles();
-      }
+      RunStep(run, window, CON.CHECKTIC, "Checking for .TIC files", ProcessTicFiles);
       break;
     case 2:
       RunStep(run, window, CON.CHECKDIZ, "Checking for FILE_ID.DIZ files", CheckArchivesForDiz);

@@ -73,36 +73,33 @@ void RemoveFile(const std::string& name) {
   ReportFileProblem("Could not remove " + name + ": " + error, name, "could not be removed.", error);
 }
 
-// A move never replaces a file: when the target exists the file stays where it is.
-void MoveFile(const std::string& name, const std::string& directory) {
+// Moves or copies the file into directory under its own name; verb and past name the operation.
+void TransferFile(bool (*operation)(std::string_view, std::string_view), std::string_view verb,
+                  std::string_view past, const std::string& name, const std::string& directory) {
   const std::string target = directory + "\\" + name;
   WorkTextFileName = name;
   WorkTextFile.Close();
-  if (rt::TextFile::Rename(WorkTextFileName.clipped(), target)) return;
+  if (operation(WorkTextFileName.clipped(), target)) return;
   const std::string error = rt::ErrorText();
-  ReportFileProblem("Could not move " + name + " to " + target + ": " + error, name + " not moved to", target, error);
+  ReportFileProblem("Could not " + std::string(verb) + " " + name + " to " + target + ": " + error,
+                    name + " not " + std::string(past) + " to", target, error);
+}
+
+// A move never replaces a file: when the target exists the file stays where it is.
+void MoveFile(const std::string& name, const std::string& directory) {
+  TransferFile(rt::TextFile::Rename, "move", "moved", name, directory);
 }
 
 // A copy replaces a file of the same name at the target.
 void CopyFile(const std::string& name, const std::string& directory) {
-  const std::string target = directory + "\\" + name;
-  WorkTextFileName = name;
-  WorkTextFile.Close();
-  if (rt::TextFile::Copy(WorkTextFileName.clipped(), target)) return;
-  const std::string error = rt::ErrorText();
-  ReportFileProblem("Could not copy " + name + " to " + target + ": " + error, name + " not copied to", target, error);
-}
-
-std::string WithoutLeadingBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+  TransferFile(rt::TextFile::Copy, "copy", "copied", name, directory);
 }
 
 // Only a TIC whose password line matches the area's password (letter case aside) may place its file.
 bool PasswordAccepted(const TicContents& tic) {
   if (CON.CHECKTICPASSWORD != 1 || TIC.PASSWORD.blank()) return true;
   if (!tic.password_line) return false;
-  return rt::SameText(tic.password.view(), rt::Upper(WithoutLeadingBlanks(TIC.PASSWORD.view())));
+  return rt::SameText(tic.password.view(), rt::Upper(rt::LeftJustify(TIC.PASSWORD.view())));
 }
 
 // "Delete File" and "Move File t" take the TIC and its file out of the processing directory; any
@@ -119,7 +116,7 @@ void ActOnFailedPassword(const std::string& tic_name) {
   } else {
     return;
   }
-  if (FindWorkEntry(file_name)) WorkQueue.Delete();
+  DropWorkEntry(file_name);
 }
 
 // One TIC whose file is waiting in WorkQueue (the current entry).

@@ -13,11 +13,9 @@ bool HasKeyword(const rt::FString<255>& line, std::string_view keyword) {
   return line.view().substr(0, keyword.size()) == keyword;
 }
 
-// Columns start to start + length - 1 of the line, without leading blanks.
+// Columns start to start + length - 1 of the line, without leading blanks (blank-padded back).
 std::string Field(const rt::FString<255>& line, size_t start, size_t length) {
-  const std::string value = rt::Sub(line.view(), start, length);
-  const size_t first = value.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : value.substr(first);
+  return rt::LeftJustify(rt::Sub(line.view(), start, length));
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ bool FindWorkEntry(std::string_view name) {
   return false;
 }
 
+bool DropWorkEntry(std::string_view name) { return FindWorkEntry(name) && WorkQueue.Delete(); }
+
 void RenameCurrentWorkEntry(std::string_view new_name) {
   WorkQueue.buffer.EntryName = new_name;
   if (!WorkQueue.Put()) return;

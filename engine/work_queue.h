@@ -13,6 +13,9 @@ void SortWorkQueueByName();
 // rename has left an entry out of name order. False (error 30) when no entry has that name.
 bool FindWorkEntry(std::string_view name);
 
+// Deletes the entry named name; false when there is none or it could not be deleted.
+bool DropWorkEntry(std::string_view name);
+
 // Gives the current entry a new name in place, so the walkers keep their position and skip nothing.
 void RenameCurrentWorkEntry(std::string_view new_name);
 

@@ -20,12 +20,15 @@ constexpr std::string_view kLocalHeaderSignature = "PK\x03\x04";
 constexpr size_t kFixedHeaderSize = 30;
 constexpr size_t kComparedNameLength = 64;
 
-// The first 64 characters of the entry's stored name, upper-cased; nullopt when the file ends first.
-std::optional<FString<64>> ReadStoredName(uint64_t position) {
-  size_t length = std::min<size_t>(ZipLocalHeader.ZipNameLength, kComparedNameLength);
-  char bytes[kComparedNameLength];
-  if (ZipHeaderFile.Read(bytes, length, position + kFixedHeaderSize) != length) return std::nullopt;
-  return FString<64>(rt::Upper(std::string_view(bytes, length)));
+// The compared part of the name comes with the header record, so no second read is needed.
+static_assert(kComparedNameLength <= sizeof ZipLocalHeader.ZipStoredName);
+
+// The first 64 characters of the entry's stored name, upper-cased; nullopt when the file ends
+// first (got is the number of bytes read into the header record).
+std::optional<FString<64>> StoredName(size_t got) {
+  const size_t length = std::min<size_t>(ZipLocalHeader.ZipNameLength, kComparedNameLength);
+  if (got < kFixedHeaderSize + length) return std::nullopt;
+  return FString<64>(rt::Upper(ZipLocalHeader.ZipStoredName.view().substr(0, length)));
 }
 
 void ShowEntryWhenDebugging(const FString<64>& name, bool matched) {
@@ -39,7 +42,7 @@ rt::Long WalkLocalHeaders(const std::string& wanted) {
   for (;;) {
     size_t got = ZipHeaderFile.Read(&ZipLocalHeader, sizeof ZipLocalHeader, position);
     if (got < kFixedHeaderSize || ZipLocalHeader.ZipSignature.view() != kLocalHeaderSignature) return 0;
-    std::optional<FString<64>> name = ReadStoredName(position);
+    std::optional<FString<64>> name = StoredName(got);
     if (!name) return 0;
     bool matched = name->clipped() == wanted;
     ShowEntryWhenDebugging(*name, matched);

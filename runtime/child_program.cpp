@@ -17,6 +17,7 @@
 
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/host_files.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
 
@@ -42,10 +43,6 @@ bool HasWildcard(std::string_view arg) { return arg.find_first_of("*?") != std::
 bool IsRegularFile(const std::string& host_path) {
   struct stat st {};
   return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsHostExecutable(const std::string& host_path) {
-  return IsRegularFile(host_path) && ::access(host_path.c_str(), X_OK) == 0;
 }
 
 bool HasArchiveExtension(std::string_view arg) {
@@ -99,7 +96,7 @@ std::optional<DosView::Program> FindProgram(std::string_view name) {
   if (name.empty()) return std::nullopt;
   if (auto found = Dos().ResolveProgram(name, Config().Lookup("PATH"))) return found;
   std::string host(name);
-  if (host.front() == '/' && IsHostExecutable(host)) return DosView::Program{host, false};
+  if (host.front() == '/' && host::IsExecutableFile(host)) return DosView::Program{host, false};
   return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/fixed_string.h"
+#include "runtime/host_files.h"
 
 namespace rt {
 namespace {
@@ -41,9 +42,8 @@ std::optional<std::string> HostFile(const std::string& name) {
     SetError(err::kPathNotFound);
     return std::nullopt;
   }
-  const size_t slash = path->rfind('/');
   struct stat info {};
-  if (slash != std::string::npos && slash > 0 && ::stat(path->substr(0, slash).c_str(), &info) != 0) {
+  if (::stat(host::ParentOf(*path).c_str(), &info) != 0) {
     SetError(err::kPathNotFound);
     return std::nullopt;
   }

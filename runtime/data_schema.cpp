@@ -49,6 +49,9 @@ std::vector<std::string> Columns(const FileDecl& decl, int key, std::string_view
   return columns;
 }
 
+// One index per key; a sound file has them all.
+std::string IndexName(size_t key) { return "kv_key" + std::to_string(key); }
+
 }  // namespace
 
 std::optional<std::string> DeclarationFault(const FileDecl& decl) {
@@ -84,8 +87,6 @@ std::string LayoutText(const FileDecl& decl) {
   text += std::string("reuse ") + (decl.reuse_deleted ? "yes" : "no") + "\n";
   return text;
 }
-
-std::string IndexName(size_t key) { return "kv_key" + std::to_string(key); }
 
 std::vector<std::string> SchemaStatements(const FileDecl& decl, std::string_view schema) {
   const std::string prefix = std::string(schema) + ".";

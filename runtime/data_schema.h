@@ -20,8 +20,6 @@ std::string LayoutText(const FileDecl& decl);
 
 // The statements that create the tables and indexes in the named schema ("main", "rebuilt").
 std::vector<std::string> SchemaStatements(const FileDecl& decl, std::string_view schema);
-// The index names a sound file has, one per key.
-std::string IndexName(size_t key);
 
 // "k0_0, k0_1" for key 0.
 std::string KeyColumns(const FileDecl& decl, int key);

@@ -49,6 +49,11 @@ bool SqliteFailure(sqlite3* db, int rc) {
   return false;
 }
 
+std::string ColumnBlob(sqlite3_stmt* statement, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+  return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
 bool OpenConnection(const std::string& path, int flags, sqlite3** db) {
   const int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
   if (rc != SQLITE_OK) {

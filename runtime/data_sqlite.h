@@ -14,6 +14,9 @@ bool SqliteFailure(sqlite3* db, int rc);
 // Opens a connection with the busy timeout and the rollback journal; false with the error state set.
 bool OpenConnection(const std::string& path, int flags, sqlite3** db);
 
+// The bytes of a blob column of the current row ("" for NULL).
+std::string ColumnBlob(sqlite3_stmt* statement, int column);
+
 // Resets a statement when it goes out of scope, so no read keeps the database locked for others.
 struct Resetter {
   sqlite3_stmt* statement;

@@ -71,13 +71,9 @@ bool DataStore::ReadLayout() {
     sqlite3_finalize(read);
     return rc == SQLITE_DONE ? (SetError(err::kInvalidDataFile), false) : SqliteFailure(db_, rc);
   }
-  auto blob = [read](int column) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, column));
-    return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(read, column)));
-  };
-  const std::string layout = blob(0);
-  const std::string salt = blob(1);
-  const std::string owner_check = blob(2);
+  const std::string layout = ColumnBlob(read, 0);
+  const std::string salt = ColumnBlob(read, 1);
+  const std::string owner_check = ColumnBlob(read, 2);
   sqlite3_finalize(read);
 
   if (layout != LayoutText(decl_)) {
@@ -137,8 +133,7 @@ bool DataStore::StepRow(sqlite3_stmt* statement, Row* row, int missing_code) {
   }
   if (rc != SQLITE_ROW) return SqliteFailure(db_, rc);
   const int64_t record = sqlite3_column_int64(statement, 0);
-  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
-  std::string stored(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+  std::string stored = ColumnBlob(statement, 1);
   if (cipher_) {
     auto plain = cipher_->Open(stored, record);
     if (!plain) {
@@ -197,10 +192,9 @@ bool DataStore::ReadByKey(int key, const KeyValue& value, Row* row) {
   return StepRow(read, row, err::kRecordNotFound);
 }
 
-bool DataStore::BindKeyColumns(sqlite3_stmt* statement, int first, const std::string& image) {
+void DataStore::BindKeyColumns(sqlite3_stmt* statement, int first, const std::string& image) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
   for (const KeyDecl& key : decl_.keys) first = BindValue(statement, first, ExtractKey(decl_, key, bytes));
-  return true;
 }
 
 bool DataStore::Insert(const std::string& image, int64_t* record) {
@@ -228,9 +222,7 @@ bool DataStore::Insert(const std::string& image, int64_t* record) {
   // A failed seal or commit must not leave the transaction open: it would keep other stations
   // from writing and make every later add of this file fail.
   if (!Update(*record, image) || !Execute("COMMIT")) {
-    const ErrorState saved = Error();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    SetErrorText(saved.code, saved.text);
     return false;
   }
   return true;

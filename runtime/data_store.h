@@ -80,7 +80,7 @@ class DataStore {
   bool StepRow(sqlite3_stmt* statement, Row* row, int missing_code);
   // Runs an update or delete of one record by its number; kRecordNotFound when it changed nothing.
   bool StepRecordChange(sqlite3_stmt* statement);
-  bool BindKeyColumns(sqlite3_stmt* statement, int first, const std::string& image);
+  void BindKeyColumns(sqlite3_stmt* statement, int first, const std::string& image);
   bool ReadLayout();
   std::string StoredImage(const std::string& image, int64_t record) const;
   void CloseDatabase();

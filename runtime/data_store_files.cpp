@@ -107,8 +107,7 @@ bool DataStore::Rebuild() {
     ok = rc == SQLITE_OK || SqliteFailure(db_, rc);
     while (ok && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
       const int64_t record = sqlite3_column_int64(scan, 0);
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(scan, 1));
-      std::string stored(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(scan, 1)));
+      const std::string stored = ColumnBlob(scan, 1);
       sqlite3_bind_int64(copy, 1, record);
       sqlite3_bind_blob(copy, 2, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
       // Encrypted files have no keys, so only plain images are read for key columns.
@@ -130,11 +129,7 @@ bool DataStore::Rebuild() {
          Execute("INSERT INTO rebuilt.sqlite_sequence SELECT * FROM main.sqlite_sequence");
   }
   ok = ok && Execute("COMMIT");
-  if (!ok) {
-    const ErrorState saved = Error();
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    SetErrorText(saved.code, saved.text);
-  }
+  if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (attached) sqlite3_exec(db_, "DETACH DATABASE rebuilt", nullptr, nullptr, nullptr);
   CloseDatabase();
   if (ok) {
@@ -147,8 +142,10 @@ bool DataStore::Rebuild() {
   if (!ok) ::unlink(fresh.c_str());
   // The file stays open either way: the rebuilt one, or the old one after a failure.
   if (!OpenConnection(path_, SQLITE_OPEN_READWRITE, &db_) || !ReadLayout()) return false;
-  if (ok) keys_damaged = false;
-  if (ok) ClearError();
+  if (ok) {
+    keys_damaged = false;
+    ClearError();
+  }
   return ok;
 }
 

@@ -19,19 +19,14 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : Clip(text.substr(first));
-}
-
 }  // namespace
 
 std::vector<std::string> DosView::PathDirectories(std::string_view path_setting) const {
-  const std::string_view value = Trimmed(path_setting);
+  const std::string_view value = TrimBlanks(path_setting);
   std::vector<std::string> directories;
   const bool host_form = !value.empty() && value.front() == '/';
   for (std::string_view entry : Split(value, host_form ? ':' : ';')) {
-    entry = Trimmed(entry);
+    entry = TrimBlanks(entry);
     if (entry.empty()) continue;
     if (!host_form) {
       directories.emplace_back(entry);
@@ -81,7 +76,7 @@ std::optional<DosView::Program> DosView::ProgramIn(const std::string& host_dir, 
 }
 
 std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, std::string_view path_setting) const {
-  name = Trimmed(name);
+  name = TrimBlanks(name);
   const size_t sep = name.find_last_of("\\/:");
   const std::string_view base = sep == std::string_view::npos ? name : name.substr(sep + 1);
   if (base.empty()) {

@@ -89,9 +89,7 @@ std::optional<DosView::Parsed> DosView::DriveOfHost(std::string_view host_path) 
   for (int i = 0; i < kDrives; ++i) {
     const std::string& root = drives_[i];
     if (root.empty()) continue;
-    const bool holds = root == "/" || path == root ||
-                       (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
-    if (holds && (best < 0 || root.size() > drives_[best].size())) best = i;
+    if (host::Within(path, root) && (best < 0 || root.size() > drives_[best].size())) best = i;
   }
   if (best < 0) return std::nullopt;
   const std::string& root = drives_[best];

@@ -51,7 +51,7 @@ void ClearError();
 void SetError(int code, std::string_view file = {});
 // Sets a code with a text of the caller's (cut to 80 characters).
 void SetErrorText(int code, std::string_view text, std::string_view file = {});
-// Maps a host errno to the DOS-style code the Parts expect (ENOENT -> 2, EACCES -> 5, ...).
+// Maps a host errno to the code DOS gives for the same failure (ENOENT -> 2, EACCES -> 5, ...).
 int CodeFromErrno(int host_errno);
 void SetErrorFromErrno(int host_errno, std::string_view file = {});
 

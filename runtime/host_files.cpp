@@ -116,13 +116,13 @@ std::string Canonical(const std::string& path) {
   return Normalize(path);
 }
 
-bool Inside(const std::string& path, const std::string& root) {
-  const std::string real_root = Canonical(root);
-  const std::string real = Canonical(path);
-  if (real_root == "/") return true;
-  return real == real_root || (real.size() > real_root.size() && real.compare(0, real_root.size(), real_root) == 0 &&
-                               real[real_root.size()] == '/');
+bool Within(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
+
+bool Inside(const std::string& path, const std::string& root) { return Within(Canonical(path), Canonical(root)); }
 
 std::string Cwd() {
   char buffer[PATH_MAX];

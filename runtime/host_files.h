@@ -19,6 +19,8 @@ std::optional<std::string> MatchEntry(const std::string& dir, std::string_view n
 std::string Normalize(std::string_view path);
 // realpath(), or the lexical form when the path does not exist.
 std::string Canonical(const std::string& path);
+// True when the absolute normalized path is root or lies below it, by its names alone.
+bool Within(const std::string& path, const std::string& root);
 // True when path, after following its symbolic links, lies in root (root itself included).
 bool Inside(const std::string& path, const std::string& root);
 std::string Cwd();

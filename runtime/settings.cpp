@@ -1,12 +1,12 @@
 // Settings: command-line items NAME=value, then the program's .INI file, then the environment.
 #include "runtime/settings.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <climits>
 #include <fstream>
 
+#include "runtime/host_files.h"
 #include "runtime/strings.h"
 
 extern char** environ;
@@ -33,12 +33,6 @@ std::optional<std::pair<std::string, std::string>> SplitItem(std::string_view it
   return std::make_pair(Upper(name), Trimmed(item.substr(eq + 1)));
 }
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string BaseNameWithoutExtension(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -54,22 +48,6 @@ std::string ExecutablePath(const std::string& argv0) {
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return argv0;
   return std::string(buffer, static_cast<size_t>(n));
-}
-
-// The entry of directory whose name equals wanted ignoring case: an exact match first, else the
-// first such name in byte order; "" when none.
-std::string FindNoCase(const std::string& directory, const std::string& wanted) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (!EqualsNoCase(name, wanted)) continue;
-    if (name == wanted) { best = name; break; }
-    if (best.empty() || name < best) best = name;
-  }
-  closedir(dir);
-  return best.empty() ? std::string() : directory + "/" + best;
 }
 
 std::map<std::string, std::string> ReadIni(const std::string& path) {
@@ -111,14 +89,17 @@ std::optional<std::string> HostEnvironment(std::string_view name) {
 }  // namespace
 
 void Settings::Init(int argc, const char* const* argv, std::optional<std::string> ini_override) {
-  program_ = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   args_.clear();
   for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
   if (ini_override) {
     ini_path_ = *ini_override;
   } else {
-    const std::string exe = ExecutablePath(program_);
-    ini_path_ = FindNoCase(DirectoryOf(exe), BaseNameWithoutExtension(program_.empty() ? exe : program_) + ".INI");
+    const std::string exe = ExecutablePath(program);
+    const std::string dir = host::ParentOf(exe);
+    const std::optional<std::string> ini =
+        host::MatchEntry(dir, BaseNameWithoutExtension(program.empty() ? exe : program) + ".INI");
+    ini_path_ = ini ? host::Join(dir, *ini) : std::string();
   }
   ini_ = ReadIni(ini_path_);
 }

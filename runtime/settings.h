@@ -25,11 +25,9 @@ class Settings {
   std::string Lookup(std::string_view name) const;
 
   const std::vector<std::string>& Arguments() const { return args_; }
-  const std::string& ProgramPath() const { return program_; }
   const std::string& SettingsFilePath() const { return ini_path_; }
 
  private:
-  std::string program_;
   std::vector<std::string> args_;
   std::string ini_path_;
   std::map<std::string, std::string> ini_;  // upper-case names

@@ -8,12 +8,6 @@
 namespace rt {
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return Clip(text.substr(first));
-}
-
 char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 template <char (*Convert)(char)>
@@ -35,6 +29,12 @@ std::string Grouped(const std::string& digits) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return Clip(text.substr(first));
+}
 
 std::string Sub(std::string_view text, size_t start, size_t length) {
   if (start < 1 || start > text.size()) return {};

@@ -15,6 +15,8 @@ std::string Sub(std::string_view text, size_t start, size_t length);
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
 char UpperChar(char c);
+// The text without leading and trailing blanks.
+std::string_view TrimBlanks(std::string_view text);
 // The text without leading and trailing blanks, centred in width (blanks on both sides).
 std::string Center(std::string_view text, size_t width);
 // The text without leading blanks (left-justified, padded back to its length).

@@ -53,6 +53,16 @@ std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, 
   return handle;
 }
 
+// The size of an open file; 0 with error 37 when it is not open.
+uint64_t SizeOf(const std::unique_ptr<SharedHandle>& handle, const std::string& name) {
+  if (!handle) {
+    SetError(err::kFileNotOpen, name);
+    return 0;
+  }
+  ClearError();
+  return handle->Size();
+}
+
 // The DOS view's operations report the DOS name given as the error file.
 bool WithName(bool ok, std::string_view dos_name) {
   if (!ok) NameError(std::string(Clip(dos_name)));
@@ -184,14 +194,7 @@ bool TextFile::Add(const char* record, size_t width) {
   return true;
 }
 
-uint64_t TextFile::Size() const {
-  if (!handle_) {
-    SetError(err::kFileNotOpen, name_);
-    return 0;
-  }
-  ClearError();
-  return handle_->Size();
-}
+uint64_t TextFile::Size() const { return SizeOf(handle_, name_); }
 
 uint64_t TextFile::LastLinePosition() const { return last_line_; }
 
@@ -241,13 +244,6 @@ size_t BinaryFile::Read(void* buffer, size_t n, uint64_t position) {
   return static_cast<size_t>(got);
 }
 
-uint64_t BinaryFile::Size() const {
-  if (!handle_) {
-    SetError(err::kFileNotOpen, name_);
-    return 0;
-  }
-  ClearError();
-  return handle_->Size();
-}
+uint64_t BinaryFile::Size() const { return SizeOf(handle_, name_); }
 
 }  // namespace rt

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/processing_run.h"
+#include "runtime/errors.h"
 #include "runtime/ui/session.h"
 #include "shell/globals.h"
 #include "tests/shell/settings_helper.h"
+#include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
@@ -17,14 +19,8 @@ std::string Numbered(const char* prefix, size_t n, const char* ext) {
   return name;
 }
 
-void OpenDataFiles() {
-  kv::ConfigFilePath = "C:\\DATA\\KV_Conf";
-  kv::KeywordFilePath = "C:\\DATA\\KV_Key";
-  for (rt::DataFile* file : {&kv::ConFile, &kv::KeyFile}) {
-    file->Create();
-    file->Open();
-  }
-  // Rules that never match, so every placement walks the whole keyword table.
+// Rules that never match, so every placement walks the whole keyword table.
+void AddUnmatchedKeywords() {
   for (int order = 1; order <= 5; ++order) {
     kv::KEY = kv::KeyRecord{};
     kv::KEY.ORDER = order;
@@ -49,14 +45,11 @@ double TimedRun(size_t n, bool move) {
     listing += Numbered("OLD", i, "ZIP") + "           4   1-05-95  An earlier upload\r\n";
   }
   drives.WriteFile('C', "FILES/FILES.BBS", listing);
-  OpenDataFiles();
-  kv::CON.PROCESSDIR = "C:\\UP";
-  kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
+  if (!kvtest::CreateDataFiles()) std::fprintf(stderr, "cannot create the data files: %s\n", rt::ErrorText().c_str());
+  AddUnmatchedKeywords();
+  kvtest::UsePlainRun();
   kv::CON.DEFAULTPATH = move ? "C:\\FILES" : "";
   kv::CON.BASEDON = "D";
-  kv::CON.FORMAT = "P";
-  kv::CON.MOVE = "B";
-  kv::CON.MAXLINES = 10;
   kv::CON.INCLNOTFOUND = 1;
 
   const auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_maker.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {
@@ -10,17 +11,11 @@ namespace {
 using kvtest::RunTool;
 using kvtest::ScratchDir;
 
-std::string BatchText(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 class KvcmdTest : public ::testing::Test {
  protected:
   // Writes RUN.BAT into the scratch directory and runs "kvcmd /C RUN.BAT" there.
   kvtest::RunResult Batch(const std::vector<std::string>& lines, std::string_view input = {}) {
-    dir.Write("RUN.BAT", BatchText(lines));
+    dir.Write("RUN.BAT", kvtest::DosText(lines));
     return RunTool("kvcmd", {"/C", "RUN.BAT"}, dir.path(), input);
   }
   ScratchDir dir;

@@ -1,22 +1,13 @@
 // The files an add command names: DOS wildcard searches over the arguments, each file once.
 #include "tools/common/add_selection.h"
 
-#include <sys/stat.h>
-
 #include <set>
 
+#include "tools/common/file_search.h"
 #include "tools/common/tool_paths.h"
 #include "tools/common/tool_start.h"
 
 namespace tool {
-namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
 
 std::optional<std::string> ArchiveToAddTo(const ToolCommand& command, int& failure_code) {
   std::optional<std::string> host = ToHostPath(command.archive);
@@ -38,15 +29,11 @@ std::vector<rt::DirEntry> FilesToAdd(const std::vector<std::string>& patterns, c
   std::set<std::string> seen;
   for (const std::string& pattern : patterns) {
     std::optional<std::string> dos = ToDosPath(pattern);
-    rt::DirSearch search;
     bool found = false;
-    if (dos && search.First(*dos)) {
-      do {
-        const rt::DirEntry& entry = search.Entry();
-        if (SameFile(entry.host_path, skip_host_path) || !seen.insert(entry.host_path).second) continue;
-        files.push_back(entry);
-        found = true;
-      } while (search.Next());
+    for (rt::DirEntry& entry : dos ? FindFiles(*dos) : std::vector<rt::DirEntry>()) {
+      if (SameHostFile(entry.host_path, skip_host_path) || !seen.insert(entry.host_path).second) continue;
+      files.push_back(std::move(entry));
+      found = true;
     }
     if (!found) Complain("no file found for " + pattern);
   }

@@ -1,7 +1,6 @@
 // Start-up shared by the stand-in archivers: settings, the DOS view, messages.
 #include "tools/common/tool_start.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "runtime/dos_view.h"

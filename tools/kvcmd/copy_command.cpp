@@ -9,6 +9,7 @@
 
 #include "runtime/strings.h"
 #include "tools/common/safe_output.h"
+#include "tools/common/file_search.h"
 #include "tools/kvcmd/file_patterns.h"
 
 namespace kvcmd {
@@ -64,11 +65,6 @@ std::optional<CopyRequest> ParseCopy(std::string_view args, const CommandIo& io)
   return request;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // Appends a source to the output; a joined source ends at its first Ctrl-Z.
 bool CopyInto(tool::SafeOutput& out, const std::string& host_path, bool joining) {
   std::ifstream in(host_path, std::ios::binary);
@@ -98,7 +94,7 @@ class Copier {
     // as the first of joined sources it is appended to ("COPY A+B A"); elsewhere it is left out.
     std::vector<const rt::DirEntry*> used;
     for (const rt::DirEntry& source : sources) {
-      if (SameFile(source.host_path, *host) && (!joining || &source != &sources.front())) {
+      if (tool::SameHostFile(source.host_path, *host) && (!joining || &source != &sources.front())) {
         io_.out << (joining ? "Content of destination lost before copy - " : "File cannot be copied onto itself - ")
                 << source.name << '\n';
         continue;
@@ -139,7 +135,7 @@ Outcome CopyFiles(std::string_view args, const CommandIo& io) {
   if (!request) return Outcome::kFailed;
   std::vector<rt::DirEntry> sources;
   for (const std::string& pattern : request->sources) {
-    std::vector<rt::DirEntry> found = FindFiles(pattern);
+    std::vector<rt::DirEntry> found = tool::FindFiles(pattern);
     if (found.empty()) io.out << "File not found - " << pattern << '\n';
     sources.insert(sources.end(), found.begin(), found.end());
   }

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "tools/common/file_search.h"
 #include "tools/kvcmd/file_patterns.h"
 
 namespace kvcmd {
@@ -31,7 +32,7 @@ Outcome DeleteFiles(std::string_view args, const CommandIo& io) {
     io.out << "All files in directory will be deleted!\n";
     if (Ask(io, "Are you sure (Y/N)?") != 'Y') return Outcome::kFailed;
   }
-  std::vector<rt::DirEntry> files = FindFiles(pattern);
+  std::vector<rt::DirEntry> files = tool::FindFiles(pattern);
   if (files.empty()) {
     io.out << "File not found\n";
     return Outcome::kFailed;

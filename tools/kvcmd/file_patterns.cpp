@@ -1,7 +1,9 @@
-// DOS file patterns for kvcmd's DEL, COPY and IF EXIST: searches and the parts of a path.
+// DOS file patterns for kvcmd's DEL, COPY and IF EXIST: wildcards, directories and the parts of a path.
 #include "tools/kvcmd/file_patterns.h"
 
 #include <sys/stat.h>
+
+#include "runtime/dos_view.h"
 
 namespace kvcmd {
 
@@ -10,16 +12,6 @@ bool HasWildcard(std::string_view path) { return path.find_first_of("*?") != std
 std::string DirectoryPart(std::string_view path) {
   size_t end = path.find_last_of("\\/:");
   return end == std::string_view::npos ? std::string() : std::string(path.substr(0, end + 1));
-}
-
-std::vector<rt::DirEntry> FindFiles(std::string_view pattern) {
-  std::vector<rt::DirEntry> files;
-  rt::DirSearch search;
-  if (!search.First(pattern)) return files;
-  do {
-    files.push_back(search.Entry());
-  } while (search.Next());
-  return files;
 }
 
 bool IsDirectory(std::string_view path) {

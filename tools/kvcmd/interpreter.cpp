@@ -14,6 +14,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
+#include "tools/common/file_search.h"
 #include "tools/kvcmd/copy_command.h"
 #include "tools/kvcmd/delete_command.h"
 #include "tools/kvcmd/directory_commands.h"
@@ -201,7 +202,7 @@ Outcome Interpreter::If(std::string_view args, const CommandIo& io) {
     last_result_ = 1;
     return Outcome::kFailed;
   }
-  bool exists = !FindFiles(words[at + 1]).empty();
+  bool exists = !tool::FindFiles(words[at + 1]).empty();
   if (exists == negate) return Outcome::kDone;
   return RunCommand(AfterWords(args, at + 2), io);
 }

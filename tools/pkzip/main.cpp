@@ -1,5 +1,4 @@
 // pkzip: adds files to a ZIP archive under their DOS names, replacing entries of the same name.
-#include <sys/stat.h>
 #include <zip.h>
 
 #include <string>
@@ -13,11 +12,6 @@ namespace {
 
 // "-A" (add, the default), "-O", "--", "-+", "-3", "-)" are accepted and change nothing here.
 constexpr std::string_view kSwitches = "AO-+3)(";
-
-bool IsRegularFile(const std::string& host_path) {
-  struct stat st {};
-  return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Adds or replaces one entry; false with a message when libzip refuses.
 bool AddEntry(zip_t* archive, const rt::DirEntry& file) {
@@ -59,7 +53,7 @@ int Add(const tool::ToolCommand& command) {
   }
   int added = 0;
   for (const rt::DirEntry& file : files) {
-    if (IsRegularFile(file.host_path) && AddEntry(archive, file)) ++added;
+    if (AddEntry(archive, file)) ++added;
   }
   if (added == 0) {
     zip_discard(archive);
