@@ -3,19 +3,11 @@
 
 #include "runtime/errors.h"
 #include "runtime/strings.h"
-#include "shell/globals.h"
 #include "shell/messages.h"
 #include "shell/program_end.h"
 
 namespace kv {
 namespace {
-
-void ShowLines(std::string_view line1, std::string_view line2, std::string_view line3) {
-  MessageLines.MessageLine1 = line1;
-  MessageLines.MessageLine2 = line2;
-  MessageLines.MessageLine3 = line3;
-  ShowMessage();
-}
 
 std::string CodeAndText(std::string_view between) {
   return std::to_string(rt::ErrorCode()) + std::string(between) + rt::ErrorText();
@@ -28,19 +20,19 @@ bool OpenShared(rt::DataFile& file) {
 
 // A missing file: created (a failure is shown), then opened again; that open must succeed.
 void CreateMissingFile(rt::DataFile& file, const std::string& name) {
-  if (!file.Create()) ShowLines("The creation of " + name, "failed.  The error received was:", CodeAndText(" - "));
+  if (!file.Create()) ShowMessageLines("The creation of " + name, "failed.  The error received was:", CodeAndText(" - "));
   if (OpenShared(file)) return;
   EndProgram(ExitCodeForError(rt::ErrorCode()));
 }
 
 // Damaged keys: rebuilt with the file held exclusively, which fails while another station uses it.
 void RebuildKeys(rt::DataFile& file, const std::string& name) {
-  ShowLines(name + " Key file is invalid", "", "Press OK to rebuild keyfile");
+  ShowMessageLines(name + " Key file is invalid", "", "Press OK to rebuild keyfile");
   rt::ClearError();
   const bool rebuilt = file.Open(rt::access::kExclusive) && file.BuildKeys();
   if (!rebuilt) {
     file.Close();
-    ShowLines(name + " The file cannot be repaired", "while other stations are using it", "Press OK to return to DOS");
+    ShowMessageLines(name + " The file cannot be repaired", "while other stations are using it", "Press OK to return to DOS");
     EndProgram(exit_code::kKeysCannotBeRebuilt);
   }
   file.Close();
@@ -73,7 +65,7 @@ void CheckOpenFile(rt::DataFile& file) {
       RebuildKeys(file, name);
       break;
     case rt::err::kInvalidRecordDeclaration:
-      ShowLines("Error accessing: " + name, "Code: " + CodeAndText(" "), "Press OK to return to DOS");
+      ShowMessageLines("Error accessing: " + name, "Code: " + CodeAndText(" "), "Press OK to return to DOS");
       EndProgram(exit_code::kLayoutMismatch);
     default:
       break;

@@ -17,7 +17,7 @@ constexpr int kOkButton = 4;
 
 // The text without outer blanks, preceded by (45 + 1 - its length) div 2 blanks.
 void CentreLine(FString<45>& line) {
-  const std::string text(rt::Clip(rt::LeftJustify(line.view())));
+  const std::string text(rt::TrimBlanks(line.view()));
   line = std::string((line.size() + 1 - text.size()) / 2, ' ') + text;
 }
 
@@ -44,7 +44,7 @@ void WaitForOk() {
 void WriteToStandardError() {
   std::string text;
   for (const FString<45>* line : {&MessageLines.MessageLine1, &MessageLines.MessageLine2, &MessageLines.MessageLine3}) {
-    const std::string shown(rt::Clip(rt::LeftJustify(line->view())));
+    const std::string shown(rt::TrimBlanks(line->view()));
     if (!shown.empty()) text += shown + "\n";
   }
   std::fputs(text.c_str(), stderr);
@@ -66,6 +66,13 @@ void ShowMessage() {
     }
   }
   MessageLines = MessageLinesGroup{};
+}
+
+void ShowMessageLines(std::string_view line1, std::string_view line2, std::string_view line3) {
+  MessageLines.MessageLine1 = line1;
+  MessageLines.MessageLine2 = line2;
+  MessageLines.MessageLine3 = line3;
+  ShowMessage();
 }
 
 }  // namespace kv

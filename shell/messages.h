@@ -15,5 +15,7 @@ void CheckOpenFile(rt::DataFile& file);
 rt::Byte ShowFileError(std::string_view cause);
 // Shows MessageLines centred in the message box, waits for OK, and blanks them.
 void ShowMessage();
+// Sets the three MessageLines and shows them.
+void ShowMessageLines(std::string_view line1, std::string_view line2, std::string_view line3);
 
 }  // namespace kv

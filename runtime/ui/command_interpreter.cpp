@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,21 +15,17 @@
 #include "runtime/child_program.h"
 #include "runtime/errors.h"
 #include "runtime/fixed_string.h"
+#include "runtime/host_files.h"
 #include "runtime/settings.h"
 #include "runtime/ui/terminal_handover.h"
 
 namespace rt::ui {
 namespace {
 
-bool IsExecutable(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 // A host program for a name: a path as it is, a bare name searched on the host's PATH.
 std::string FindHostProgram(const std::string& name) {
   if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutable(name) ? name : std::string();
+  if (name.find('/') != std::string::npos) return host::IsExecutableFile(name) ? name : std::string();
   if (name.find_first_of("\\:") != std::string::npos) return {};  // a DOS path: not a host program
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
@@ -40,7 +35,7 @@ std::string FindHostProgram(const std::string& name) {
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(start, end - start);
     std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (IsExecutable(candidate)) return candidate;
+    if (host::IsExecutableFile(candidate)) return candidate;
     start = end + 1;
   }
   return {};

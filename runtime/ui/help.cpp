@@ -12,11 +12,11 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <fstream>
 #include <limits.h>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
@@ -27,13 +27,6 @@ namespace rt::ui {
 namespace {
 
 std::string g_help_name = "KESTROVA.HLP";
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -74,6 +67,14 @@ std::vector<Section> ReadSections() {
   return sections;
 }
 
+// The section an id names (the first of two with the same id), nullptr when none does.
+const Section* FindSection(const std::vector<Section>& sections, std::string_view id) {
+  const std::string wanted = Trim(id);
+  for (const Section& s : sections)
+    if (EqualsNoCase(s.id, wanted)) return &s;
+  return nullptr;
+}
+
 }  // namespace
 
 void SetHelpFile(std::string_view name) { g_help_name = std::string(name); }
@@ -85,7 +86,7 @@ std::string HelpFilePath() {
   if (!d) return {};
   std::string found;
   while (dirent* e = ::readdir(d))
-    if (SameIgnoringCase(e->d_name, g_help_name)) {
+    if (EqualsNoCase(e->d_name, g_help_name)) {
       found = dir + "/" + e->d_name;
       break;
     }
@@ -94,8 +95,8 @@ std::string HelpFilePath() {
 }
 
 std::optional<std::string> HelpSection(std::string_view id) {
-  for (const Section& s : ReadSections())
-    if (SameIgnoringCase(s.id, Trim(id))) return s.text;
+  const std::vector<Section> sections = ReadSections();
+  if (const Section* s = FindSection(sections, id)) return s->text;
   return std::nullopt;
 }
 
@@ -117,12 +118,8 @@ void ShowHelp(std::string_view id) {
   if (sections.empty()) {
     text = "The help file " + g_help_name + " was not found beside the program.";
   } else {
-    const Section* chosen = &sections.front();
-    for (const Section& s : sections)
-      if (SameIgnoringCase(s.id, Trim(id))) {
-        chosen = &s;
-        break;
-      }
+    const Section* chosen = FindSection(sections, id);
+    if (chosen == nullptr) chosen = &sections.front();
     text = chosen->text;
     title = "Help: " + chosen->id;
   }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "runtime/strings.h"
 #include "runtime/ui/detail/layer.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/session.h"
@@ -106,14 +107,7 @@ void WriteAt(int row, int col, std::string_view cp437, Attr attr) {
 }
 
 void WriteCentred(int row, int col, int width, std::string_view cp437, Attr attr) {
-  std::string_view text = cp437;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (static_cast<int>(text.size()) > width) text = text.substr(0, static_cast<size_t>(width));
-  std::string line(static_cast<size_t>(width), ' ');
-  size_t at = (static_cast<size_t>(width) - text.size()) / 2;
-  line.replace(at, text.size(), text);
-  WriteAt(row, col, line, attr);
+  WriteAt(row, col, Center(cp437, static_cast<size_t>(width)), attr);
 }
 
 void Beep(int hz, int ms) { CurrentBackend().Beep(hz, ms); }

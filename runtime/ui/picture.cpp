@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "runtime/strings.h"
+
 namespace rt::ui::detail {
 namespace {
 
@@ -40,20 +42,10 @@ Picture ParsePicture(std::string_view picture, const Binding& var) {
 }
 
 std::string FormatNumber(int64_t value, const Picture& picture) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  std::string text;
-  if (picture.grouped) {
-    for (size_t i = 0; i < digits.size(); ++i) {
-      if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-      text += digits[i];
-    }
-  } else {
-    text = digits;
-  }
-  if (value < 0) text = "-" + text;
   auto width = static_cast<size_t>(std::max(1, picture.width));
+  std::string text = rt::FormatNumber(value, width, picture.grouped);
   if (text.size() > width) return std::string(width, '#');
-  return std::string(width - text.size(), ' ') + text;
+  return text;
 }
 
 }  // namespace rt::ui::detail

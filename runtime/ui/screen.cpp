@@ -84,9 +84,9 @@ std::string Screen::RowText(int row) const {
   return Cp437ToUtf8(bytes);
 }
 
-std::string Screen::Text() const {
+std::string Screen::Text(int first, int last) const {
   std::string out;
-  for (int r = 1; r <= rows_; ++r) {
+  for (int r = first; r <= last; ++r) {
     std::string line = RowText(r);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line;

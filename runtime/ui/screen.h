@@ -45,8 +45,10 @@ class Screen {
 
   // One row as UTF-8 (code page 437 glyphs mapped to Unicode), all 80 columns.
   std::string RowText(int row) const;
-  // The whole screen as UTF-8 lines, trailing blanks removed, each ending in '\n'.
-  std::string Text() const;
+  // Rows first..last (the whole screen by default) as UTF-8 lines, trailing blanks removed, each
+  // ending in '\n'.
+  std::string Text() const { return Text(1, rows_); }
+  std::string Text(int first, int last) const;
 
   // The terminal cursor: shown at the field being edited, hidden otherwise.
   void SetCursor(int row, int col, bool visible);

@@ -9,38 +9,25 @@ namespace rt::ui {
 ScriptExhausted::ScriptExhausted(const std::string& screen)
     : std::runtime_error("the program waits for input but the test script has no event left; screen:\n" + screen) {}
 
-void VirtualTerminal::Key(int code) {
+void VirtualTerminal::Push(InputEvent event) {
   exhausted_ = false;
-  script_.push_back({code, 0, 0});
+  script_.push_back(event);
 }
+
+void VirtualTerminal::Key(int code) { Push({code, 0, 0}); }
 void VirtualTerminal::Keys(std::initializer_list<int> codes) {
   for (int c : codes) Key(c);
 }
 void VirtualTerminal::Type(std::string_view cp437) {
   for (char c : cp437) Key(static_cast<uint8_t>(c));
 }
-void VirtualTerminal::Click(int row, int col) {
-  exhausted_ = false;
-  script_.push_back({kMouseClick, row, col});
-}
-void VirtualTerminal::DoubleClick(int row, int col) {
-  exhausted_ = false;
-  script_.push_back({kMouseDoubleClick, row, col});
-}
+void VirtualTerminal::Click(int row, int col) { Push({kMouseClick, row, col}); }
+void VirtualTerminal::DoubleClick(int row, int col) { Push({kMouseDoubleClick, row, col}); }
 
 std::string VirtualTerminal::Text() const { return shown_.Text(); }
 std::string VirtualTerminal::Row(int row) const { return shown_.RowText(row); }
 
-std::string VirtualTerminal::Dump(int first, int last) const {
-  std::string out;
-  for (int r = first; r <= last; ++r) {
-    std::string line = shown_.RowText(r);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line;
-    out += '\n';
-  }
-  return out;
-}
+std::string VirtualTerminal::Dump(int first, int last) const { return shown_.Text(first, last); }
 
 uint8_t VirtualTerminal::CharAt(int row, int col) const { return shown_.At(row, col).ch; }
 Attr VirtualTerminal::AttrAt(int row, int col) const { return shown_.At(row, col).attr; }

@@ -60,6 +60,9 @@ class VirtualTerminal : public Backend {
   void Resume() override { ++resumes_; }
 
  private:
+  // Adds an event to the script; the screen follows the program again.
+  void Push(InputEvent event);
+
   int max_rows_;
   std::deque<InputEvent> script_;
   Screen shown_{25};

@@ -62,6 +62,7 @@ struct Window::State {
   void DrawList(int field);
   int ListBodyRows(const Control& c) const;
   int ListTextWidth(const Control& c) const;
+  int ListWidest(const Control& c) const;
   bool ListWide(const Control& c) const;
   void PlaceCursor();
 
@@ -79,7 +80,9 @@ struct Window::State {
   int FieldAt(int screen_row, int screen_col) const;
   int FindButtonKey(int key) const;
   int FindHot(char letter, bool& is_prompt_target) const;
+  bool Walked(int field) const;
   bool WalkStep(int& result);
+  void SetEnabled(int first, int last, bool on);
 };
 
 namespace {
@@ -91,6 +94,8 @@ bool Contains(const std::vector<int>& keys, int key) {
 }
 
 Attr DisabledAttr(Attr base, const ColourScheme& s) { return static_cast<Attr>((base & 0xF0) | (s.disabled & 0x0F)); }
+
+void Toggle(const Control& check) { check.var.SetNumber(check.var.Number() != 0 ? 0 : 1); }
 
 }  // namespace
 
@@ -224,13 +229,15 @@ void Window::State::DrawEntry(int field) {
 
 int Window::State::ListTextWidth(const Control& c) const { return c.scroll_bars ? c.width - 1 : c.width; }
 
-bool Window::State::ListWide(const Control& c) const {
-  if (!c.scroll_bars) return false;
-  int n = ListCount(c);
-  for (int i = 1; i <= n; ++i)
-    if (static_cast<int>(Clip(c.lines.line(static_cast<size_t>(i))).size()) > ListTextWidth(c)) return true;
-  return false;
+// The longest line without its trailing blanks.
+int Window::State::ListWidest(const Control& c) const {
+  int widest = 0;
+  for (int i = 1, n = ListCount(c); i <= n; ++i)
+    widest = std::max(widest, static_cast<int>(Clip(c.lines.line(static_cast<size_t>(i))).size()));
+  return widest;
 }
+
+bool Window::State::ListWide(const Control& c) const { return c.scroll_bars && ListWidest(c) > ListTextWidth(c); }
 
 int Window::State::ListBodyRows(const Control& c) const {
   return std::max(1, c.height - c.fixed - (ListWide(c) ? 1 : 0));
@@ -468,12 +475,17 @@ int Window::State::FindHot(char letter, bool& is_prompt_target) const {
   return 0;
 }
 
+// The completion walk passes enabled fields that take input, buttons excepted.
+bool Window::State::Walked(int field) const {
+  return F(field).enabled && !C(field).display_only && C(field).kind != ControlKind::kButton;
+}
+
 // One step of the completion walk; true when it produced a field to return.
 bool Window::State::WalkStep(int& result) {
   while (walk_next <= Count()) {
     int f = walk_next++;
     const Control& c = C(f);
-    if (!F(f).enabled || c.display_only || c.kind == ControlKind::kButton) continue;
+    if (!Walked(f)) continue;
     if (c.required && c.var.Empty()) {
       completing = false;
       MoveTo(f);
@@ -481,7 +493,7 @@ bool Window::State::WalkStep(int& result) {
     }
     int later = 0;
     for (int g = walk_next; g <= Count() && later == 0; ++g)
-      if (F(g).enabled && !C(g).display_only && C(g).kind != ControlKind::kButton) later = g;
+      if (Walked(g)) later = g;
     completed = f;
     changed = false;
     selected = f;
@@ -589,7 +601,7 @@ int Window::Accept() {
         case ControlKind::kButton:
           return finish(f, Outcome::kEndStay);
         case ControlKind::kCheck:
-          fc.var.SetNumber(fc.var.Number() != 0 ? 0 : 1);
+          Toggle(fc);
           return finish(f, Outcome::kEndStay);
         case ControlKind::kOptions:
           for (size_t i = 0; i < fc.options.size(); ++i)
@@ -642,7 +654,7 @@ int Window::Accept() {
         const Control& fc = s.C(f);
         if (!via_prompt && fc.kind == ControlKind::kButton) return finish(f, Outcome::kEndStay);
         if (!via_prompt && fc.kind == ControlKind::kCheck) {
-          fc.var.SetNumber(fc.var.Number() != 0 ? 0 : 1);
+          Toggle(fc);
           return finish(f, Outcome::kEndStay);
         }
         s.EnterField(f);
@@ -668,7 +680,7 @@ int Window::Accept() {
         break;
       case ControlKind::kCheck:
         if (key == ' ') {
-          cc->var.SetNumber(cc->var.Number() != 0 ? 0 : 1);
+          Toggle(*cc);
           return finish(cur, Outcome::kEndStay);
         }
         if (next || key == kRight) return finish(cur, Outcome::kEndNext);
@@ -714,10 +726,7 @@ int Window::Accept() {
         } else if (key == kLeft) {
           fs.shift = std::max(0, fs.shift - 1);
         } else if (key == kRight) {
-          int widest = 0;
-          for (int i = 1; i <= last; ++i)
-            widest = std::max(widest, static_cast<int>(Clip(cc->lines.line(static_cast<size_t>(i))).size()));
-          if (fs.shift + s.ListTextWidth(*cc) < widest) ++fs.shift;
+          if (fs.shift + s.ListTextWidth(*cc) < s.ListWidest(*cc)) ++fs.shift;
         } else if (IsPrintable(key) || key == kBackspace || key == kEnter || key == kIns || key == kDel ||
                    key == kCtrlEnter || key == kCtrlPgUp || key == kCtrlPgDn) {
           return finish(cur, Outcome::kEndStay);
@@ -763,23 +772,16 @@ void Window::Display(int first, int last) {
   Refresh();
 }
 
-void Window::Enable(int first, int last) {
-  State& s = *state_;
+void Window::State::SetEnabled(int first, int last, bool on) {
   if (last == 0) last = first;
-  for (int f = std::max(1, first); f <= std::min(last, s.Count()); ++f) {
-    s.F(f).enabled = true;
-    if (s.open) s.DrawField(f);
+  for (int f = std::max(1, first); f <= std::min(last, Count()); ++f) {
+    F(f).enabled = on;
+    if (open) DrawField(f);
   }
 }
 
-void Window::Disable(int first, int last) {
-  State& s = *state_;
-  if (last == 0) last = first;
-  for (int f = std::max(1, first); f <= std::min(last, s.Count()); ++f) {
-    s.F(f).enabled = false;
-    if (s.open) s.DrawField(f);
-  }
-}
+void Window::Enable(int first, int last) { state_->SetEnabled(first, last, true); }
+void Window::Disable(int first, int last) { state_->SetEnabled(first, last, false); }
 
 bool Window::IsEnabled(int field) const { return state_->Valid(field) && state_->F(field).enabled; }
 
