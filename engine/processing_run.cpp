@@ -1,6 +1,7 @@
 // The processing run: load the processing directory, drop listed files, run the five pass slots.
 #include "engine/processing_run.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -136,25 +137,25 @@ void PassNotFound(RunState& run, ui::Window& window) {
   RunStep(run, window, CON.DELETENOTFOUND, "Deleting files without descriptions", DeleteUndescribedFiles);
 }
 
+// Passes 1 to 4: the setting that turns each on, its status text and its driver.
+struct DescriptionPass {
+  Byte ConRecord::*setting;
+  std::string_view status;
+  void (*driver)();
+};
+constexpr DescriptionPass kDescriptionPasses[] = {
+    {&ConRecord::CHECKTIC, "Checking for .TIC files", ProcessTicFiles},
+    {&ConRecord::CHECKDIZ, "Checking for FILE_ID.DIZ files", CheckArchivesForDiz},
+    {&ConRecord::CHECKTEXT, "Checking in text files for descriptions", SearchTextFiles},
+    {&ConRecord::CHECKDOC, "Checking for documentation and \"READ ME\" files", CheckArchivesForReadme},
+};
+
 void RunPass(RunState& run, ui::Window& window) {
-  switch (CurrentPass) {
-    case 1:
-      RunStep(run, window, CON.CHECKTIC, "Checking for .TIC files", ProcessTicFiles);
-      break;
-    case 2:
-      RunStep(run, window, CON.CHECKDIZ, "Checking for FILE_ID.DIZ files", CheckArchivesForDiz);
-      break;
-    case 3:
-      RunStep(run, window, CON.CHECKTEXT, "Checking in text files for descriptions", SearchTextFiles);
-      break;
-    case 4:
-      RunStep(run, window, CON.CHECKDOC, "Checking for documentation and \"READ ME\" files", CheckArchivesForReadme);
-      break;
-    case 5:
-      PassNotFound(run, window);
-      break;
-    default:
-      break;
+  if (CurrentPass >= 1 && CurrentPass <= std::size(kDescriptionPasses)) {
+    const DescriptionPass& pass = kDescriptionPasses[CurrentPass - 1];
+    RunStep(run, window, CON.*pass.setting, pass.status, pass.driver);
+  } else if (CurrentPass == kPassCount) {
+    PassNotFound(run, window);
   }
 }
 
