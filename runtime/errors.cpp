@@ -89,6 +89,7 @@ void ClearError() {
   state.code = err::kNone;
   state.text.clear();
   state.file.clear();
+  state.lock_conflict = false;
 }
 
 void SetError(int code, std::string_view file) { SetErrorText(code, ErrorTextFor(code), file); }
@@ -98,7 +99,10 @@ void SetErrorText(int code, std::string_view text, std::string_view file) {
   state.code = code;
   state.text.assign(text.substr(0, kTextWidth));
   state.file.assign(file);
+  state.lock_conflict = false;
 }
+
+void MarkLockConflict() { State().lock_conflict = true; }
 
 int CodeFromErrno(int host_errno) {
   switch (host_errno) {

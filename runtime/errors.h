@@ -36,6 +36,8 @@ struct ErrorState {
   int code = 0;
   std::string text;  // at most 80 characters
   std::string file;  // set only by the text and binary file layers
+  // The refusal came from another program's share lock: waiting may help, unlike any other refusal.
+  bool lock_conflict = false;
 };
 
 const ErrorState& Error();
@@ -54,5 +56,7 @@ void SetErrorText(int code, std::string_view text, std::string_view file = {});
 // Maps a host errno to the code DOS gives for the same failure (ENOENT -> 2, EACCES -> 5, ...).
 int CodeFromErrno(int host_errno);
 void SetErrorFromErrno(int host_errno, std::string_view file = {});
+// Marks the error just set as a share-lock conflict (see ErrorState::lock_conflict).
+void MarkLockConflict();
 
 }  // namespace rt

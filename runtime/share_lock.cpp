@@ -127,7 +127,9 @@ void BackOff() {
 
 }  // namespace
 
-std::unique_ptr<SharedHandle> SharedHandle::Open(const std::string& host_path, int mode, bool create, int& code) {
+std::unique_ptr<SharedHandle> SharedHandle::Open(const std::string& host_path, int mode, bool create, int& code,
+                                                 bool& lock_conflict) {
+  lock_conflict = false;
   const bool wants_write = (mode & 0x0F) != 0;
   // O_NONBLOCK: a FIFO in place of a file must not hang the open; it is refused below.
   const int flags = (create ? O_CREAT : 0) | O_CLOEXEC | O_NONBLOCK;
@@ -162,6 +164,7 @@ std::unique_ptr<SharedHandle> SharedHandle::Open(const std::string& host_path, i
   }
   ::close(fd);
   code = err::kAccessDenied;
+  lock_conflict = true;
   return nullptr;
 }
 

@@ -14,10 +14,11 @@ namespace rt {
 // sharing rule is refused; handles of one process never refuse each other.
 class SharedHandle {
  public:
-  // nullptr with a DOS error code in code (5 when the sharing rules refuse). A file the host lets
-  // the process read but not write opens for reading only (writable() false). With create a
-  // missing file is made, empty.
-  static std::unique_ptr<SharedHandle> Open(const std::string& host_path, int mode, bool create, int& code);
+  // nullptr with a DOS error code in code (5, with lock_conflict set, when the sharing rules
+  // refuse). A file the host lets the process read but not write opens for reading only
+  // (writable() false). With create a missing file is made, empty.
+  static std::unique_ptr<SharedHandle> Open(const std::string& host_path, int mode, bool create, int& code,
+                                            bool& lock_conflict);
   ~SharedHandle();
   SharedHandle(const SharedHandle&) = delete;
   SharedHandle& operator=(const SharedHandle&) = delete;

@@ -43,9 +43,11 @@ std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, 
     return nullptr;
   }
   int code = err::kNone;
-  std::unique_ptr<SharedHandle> handle = SharedHandle::Open(where->host, mode, create, code);
+  bool lock_conflict = false;
+  std::unique_ptr<SharedHandle> handle = SharedHandle::Open(where->host, mode, create, code, lock_conflict);
   if (!handle) {
     SetError(code, dos_name);
+    if (lock_conflict) MarkLockConflict();
     return nullptr;
   }
   if (!where->exists) host::ForgetListings(where->host);
