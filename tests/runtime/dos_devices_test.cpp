@@ -1,0 +1,103 @@
+// Printing to DOS devices named by settings: host files, device nodes and commands, and readiness.
+#include "runtime/dos_devices.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/settings.h"
+
+namespace {
+
+class DosDevicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kv_devices_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    const char* plain[] = {"test"};
+    rt::Config().Init(1, plain, std::string());
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The devices as command-line settings, as the program's entry point reads them.
+  static void Settings(std::vector<std::string> items) {
+    items.insert(items.begin(), "test");
+    std::vector<const char*> argv;
+    for (const std::string& item : items) argv.push_back(item.c_str());
+    rt::Config().Init(static_cast<int>(argv.size()), argv.data(), std::string());
+  }
+
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DosDevicesTest, ReadinessFollowsTheSetting) {
+  Settings({"LPT1=" + dir_ + "/PRINTED.TXT", "LPT3=/dev/null", "COM1=|cat", "COM2=|no-such-printer-program",
+            "LPT4=" + dir_ + "/missing/dir/OUT.TXT", "CON=/dev/null"});
+  const struct {
+    const char* device;
+    bool ready;
+  } cases[] = {
+      {"LPT1", true},   // a host file, made when first printed to
+      {"lpt1", true},   // device names in any case
+      {"LPT2", false},  // no setting
+      {"LPT3", true},   // a device node
+      {"LPT4", false},  // a file that cannot be made
+      {"COM1", true},   // a command found on the PATH
+      {"COM2", false},  // a command that is not there
+      {"CON", false},   // not a printing device
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::DeviceReady(c.device), c.ready) << c.device;
+}
+
+TEST_F(DosDevicesTest, AReportAppendsItsLinesAndAFormFeed) {
+  Settings({"LPT1=" + dir_ + "/PRINTED.TXT"});
+  for (int run = 0; run < 2; ++run) {
+    rt::DeviceReport report;
+    ASSERT_TRUE(report.Open("LPT1"));
+    EXPECT_TRUE(report.Line("first line"));
+    EXPECT_TRUE(report.Line(""));
+    report.Close();
+  }
+  EXPECT_EQ(Contents("PRINTED.TXT"), "first line\r\n\r\n\ffirst line\r\n\r\n\f");
+}
+
+TEST_F(DosDevicesTest, ACommandDeviceReceivesTheReportOnItsInput) {
+  Settings({"COM1=|tee " + dir_ + "/SPOOL.TXT"});
+  {
+    rt::DeviceReport report;
+    ASSERT_TRUE(report.Open("COM1"));
+    EXPECT_TRUE(report.Line("to the spooler"));
+  }
+  EXPECT_EQ(Contents("SPOOL.TXT"), "to the spooler\r\n\f");
+}
+
+TEST_F(DosDevicesTest, ACommandThatEndsEarlyGivesAFailedWrite) {
+  Settings({"COM1=|true"});
+  rt::DeviceReport report;
+  ASSERT_TRUE(report.Open("COM1"));
+  bool failed = false;
+  for (int i = 0; i < 10000 && !failed; ++i) failed = !report.Line(std::string(200, 'x'));
+  EXPECT_TRUE(failed) << "the program goes on instead of ending with SIGPIPE";
+}
+
+TEST_F(DosDevicesTest, ADeviceWithoutASettingDoesNotOpen) {
+  Settings({});
+  rt::DeviceReport report;
+  EXPECT_FALSE(report.Open("LPT2"));
+  EXPECT_FALSE(report.IsOpen());
+}
+
+}  // namespace
