@@ -1,0 +1,89 @@
+// Check Directories: the confirmation window and the walks over the TIC-area and keyword files.
+#include "setup/check_directories.h"
+
+#include <string>
+
+#include "runtime/dos_view.h"
+#include "runtime/strings.h"
+#include "runtime/ui/ui.h"
+#include "shell/globals.h"
+#include "shell/messages.h"
+
+namespace kv {
+namespace {
+
+namespace ui = rt::ui;
+
+constexpr int kOkButton = 3;
+constexpr int kCancelButton = 4;
+constexpr int kPromptField = 2;
+
+// Only a path that DOS could name is made: a stored path with wildcards, "|" or long names would
+// otherwise become a host directory that no DOS path reaches. The result is not reported either way.
+void MakeDirectory(std::string_view path) {
+  DosPathBuffer = rt::Clip(path);
+  const std::string dos_path = DosPathBuffer.str();
+  if (!rt::DosView::WellFormedPath(dos_path)) return;
+  rt::Dos().MakeDirectory(dos_path);
+}
+
+class DirectoryCheck {
+ public:
+  DirectoryCheck()
+      : window_({.height = 11,
+                 .width = 42,
+                 .frame = ui::Frame::kBlock,
+                 .shadow = true,
+                 .help_id = "introduction",
+                 .controls = {
+                     ui::Entry(1, 7, "s30", &title_).DisplayOnly(),
+                     ui::Text(3, 5, "This function will go through the"),
+                     ui::Text(4, 5, "TIC area and Keyword databases and"),
+                     ui::Text(5, 5, "ensure that the specified paths"),
+                     ui::Text(6, 5, "exist."),
+                     ui::Entry(7, 2, "s40", &prompt_).DisplayOnly(),
+                     ui::Button(9, 12, " &Ok ").Key(ui::kEnter),
+                     ui::Button(9, 24, " &Cancel ").Key(ui::kEsc),
+                 }}) {}
+
+  void Run() {
+    CheckOpenFile(TicFile);
+    title_ = rt::Center("Processing Tic Records", 30);
+    prompt_ = rt::Center("Select Ok to Process Records", 40);
+    window_.Open();
+    CheckOpenFile(KeyFile);
+    title_ = rt::Center("Check Directories", 30);
+    prompt_ = rt::Center("Select Ok to Proceed", 40);
+    window_.Display();
+    for (;;) {
+      const int field = window_.Accept();
+      if (field == kCancelButton || ui::LastKey() == ui::kEsc) return;
+      if (field == kOkButton) break;
+    }
+    window_.Disable(kOkButton, kCancelButton);
+    TicFile.SetToStart(keys::kTicArea);
+    while (TicFile.Next()) Count(TIC.PATH.view());
+    KeyFile.SetToStart();
+    while (KeyFile.Next()) Count(KEY.PATH.view());
+    if (!CON.DEFAULTPATH.blank()) MakeDirectory(CON.DEFAULTPATH.view());
+  }
+
+ private:
+  void Count(std::string_view path) {
+    MakeDirectory(path);
+    ++checked_;
+    prompt_ = rt::Center(std::to_string(checked_) + " Directories Checked", 40);
+    window_.Display(kPromptField);
+  }
+
+  FString<30> title_;
+  FString<40> prompt_;
+  long checked_ = 0;
+  ui::Window window_;
+};
+
+}  // namespace
+
+void CheckDirectories() { DirectoryCheck().Run(); }
+
+}  // namespace kv
