@@ -14,6 +14,7 @@ namespace open_mode {
 constexpr int kReadWriteDenyAll = 0x12;
 constexpr int kReadWriteDenyWrite = 0x22;
 constexpr int kReadWriteDenyNone = 0x42;
+constexpr int kReadOnlyDenyWrite = 0x20;
 constexpr int kReadOnlyDenyNone = 0x40;
 }  // namespace open_mode
 
