@@ -2,7 +2,6 @@
 #include "app/select_directory.h"
 
 #include "app/picker_walk.h"
-#include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/window.h"
 #include "shell/globals.h"
