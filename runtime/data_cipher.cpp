@@ -1,4 +1,4 @@
-// Record encryption of owner-protected data files (libsodium XChaCha20-Poly1305 under an Argon2 key).
+// Record encryption of owner-protected data files (libsodium XChaCha20-Poly1305 under a keyed BLAKE2b key).
 #include "runtime/data_cipher.h"
 
 #include <sodium.h>
@@ -33,12 +33,13 @@ std::string RecordCipher::NewSalt() {
 }
 
 bool RecordCipher::Derive(std::string_view owner_id, std::string_view salt) {
-  static_assert(kSaltSize == crypto_pwhash_SALTBYTES);
+  // The owner id is a short setting with a public default: a memory-hard derivation would only slow
+  // every start of every station. The file's random salt keys the hash, so each file gets its own key.
+  static_assert(kSaltSize >= crypto_generichash_KEYBYTES_MIN && kSaltSize <= crypto_generichash_KEYBYTES_MAX);
   static_assert(sizeof key_ == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
   if (sodium_init() < 0 || salt.size() != kSaltSize) return false;
-  return crypto_pwhash(key_.data(), key_.size(), owner_id.data(), owner_id.size(),
-                       reinterpret_cast<const unsigned char*>(salt.data()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                       crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) == 0;
+  return crypto_generichash(key_.data(), key_.size(), reinterpret_cast<const unsigned char*>(owner_id.data()),
+                            owner_id.size(), reinterpret_cast<const unsigned char*>(salt.data()), salt.size()) == 0;
 }
 
 std::string RecordCipher::Seal(std::string_view plain, int64_t record) const {

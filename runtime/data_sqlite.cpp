@@ -66,7 +66,14 @@ bool OpenConnection(const std::string& path, int flags, sqlite3** db) {
   sqlite3_busy_timeout(*db, kBusyTimeoutMs);
   // A rollback journal, not WAL: the files may lie on a network share used by several stations.
   const int pragma = sqlite3_exec(*db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  return pragma == SQLITE_OK || SqliteFailure(*db, pragma);
+  if (pragma == SQLITE_OK) return true;
+  // This first read of the header compares the pages it counts with the file's size: a file cut
+  // short is no data file any more, and no rebuild of its keys could bring the lost pages back.
+  if ((pragma & 0xFF) == SQLITE_CORRUPT) {
+    SetError(err::kInvalidDataFile);
+    return false;
+  }
+  return SqliteFailure(*db, pragma);
 }
 
 }  // namespace rt

@@ -11,7 +11,8 @@ namespace rt {
 // 36 for no database, 5 for a busy or read-only one, host errors by errno); always false.
 bool SqliteFailure(sqlite3* db, int rc);
 
-// Opens a connection with the busy timeout and the rollback journal; false with the error state set.
+// Opens a connection with the busy timeout and the rollback journal; false with the error state set
+// (36 for a file shorter than its header says).
 bool OpenConnection(const std::string& path, int flags, sqlite3** db);
 
 // The bytes of a blob column of the current row ("" for NULL).

@@ -60,16 +60,22 @@ bool DataStore::Open() {
 bool DataStore::ReadLayout() {
   sqlite3_stmt* read = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT layout, salt, owner_check FROM kv_layout WHERE id = 1", -1, &read, nullptr);
+  // A database without our layout table, or whose layout row is lost, is no data file of this layer;
+  // a rebuild of the keys could not bring it back.
+  const auto no_layout = [](int code) { return (code & 0xFF) == SQLITE_ERROR || (code & 0xFF) == SQLITE_CORRUPT; };
   if (rc != SQLITE_OK) {
-    // A database without our layout table is no data file of this layer.
-    if ((rc & 0xFF) == SQLITE_ERROR) SetError(err::kInvalidDataFile);
+    if (no_layout(rc)) SetError(err::kInvalidDataFile);
     else SqliteFailure(db_, rc);
     return false;
   }
   rc = sqlite3_step(read);
   if (rc != SQLITE_ROW) {
     sqlite3_finalize(read);
-    return rc == SQLITE_DONE ? (SetError(err::kInvalidDataFile), false) : SqliteFailure(db_, rc);
+    if (rc == SQLITE_DONE || no_layout(rc)) {
+      SetError(err::kInvalidDataFile);
+      return false;
+    }
+    return SqliteFailure(db_, rc);
   }
   const std::string layout = ColumnBlob(read, 0);
   const std::string salt = ColumnBlob(read, 1);
@@ -116,8 +122,22 @@ bool DataStore::KeysIntact() {
   const bool busy = (rc & 0xFF) == SQLITE_BUSY;
   sqlite3_finalize(check);
   if (busy) return SqliteFailure(db_, rc);
-  if (!ok) SetError(err::kKeyFileMustBeRebuilt);
+  if (!ok && RecordsReadable()) SetError(err::kKeyFileMustBeRebuilt);
   return ok;
+}
+
+bool DataStore::RecordsReadable() {
+  // The table itself, never an index: the images are what a rebuild copies.
+  sqlite3_stmt* scan = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT recno, image FROM kv_records NOT INDEXED", -1, &scan, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(scan)) == SQLITE_ROW) sqlite3_column_blob(scan, 1);
+  }
+  sqlite3_finalize(scan);
+  if (rc == SQLITE_DONE) return true;
+  if ((rc & 0xFF) == SQLITE_CORRUPT) SetError(err::kInvalidDataFile);
+  else SqliteFailure(db_, rc);
+  return false;
 }
 
 std::string DataStore::StoredImage(const std::string& image, int64_t record) const {

@@ -27,7 +27,7 @@ bool FirstStartSetupLeftWithEsc() {
   return false;
 }
 
-// A new or empty configuration file: the defaults and the archivers found are stored at once.
+// A new configuration file, or one without any record: the defaults and the archivers found are stored at once.
 // False when the operator ended the program in the setup form.
 bool FirstStart() {
   CON = ConRecord{};
@@ -63,7 +63,7 @@ void MainProcedure() {
 
   NameDataFiles();
   CheckOpenFile(ConFile);
-  if (!ConFile.GetByRecord(1) && !FirstStart()) return;
+  if (!ReadFirstRecord(ConFile) && !FirstStart()) return;
   DetectArchiversOnPath();
   CheckOpenFile(TicFile);
   CheckOpenFile(KeyFile);

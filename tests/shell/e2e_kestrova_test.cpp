@@ -6,6 +6,7 @@
 
 #include "shell/globals.h"
 #include "shell/program_end.h"
+#include "tests/shell/damaged_record.h"
 #include "tests/shell/e2e_support.h"
 #include "tests/shell/settings_helper.h"
 #include "tests/support/temp_drives.h"
@@ -127,6 +128,44 @@ TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalAnswersItsBoxes) {
   EXPECT_NE(kvtest::ReadHostFile(dir_ + "/err").find("Setup - General"), std::string::npos);
   EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out").find("Kestrova begin:"), 0u);
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
+}
+
+TEST_F(KestrovaProgram, BatchWithADamagedConfigurationEndsWithItsErrorAndLeavesTheFileAlone) {
+  struct Case {
+    const char* name;
+    bool (*damage)(const std::string& path);
+    int exit_code;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"a flipped bit in record 1", [](const std::string& path) { return kvtest::FlipBitInRecord(path, 1); }, 48,
+       "Record 1 could not be read"},
+      {"cut to half its size",
+       [](const std::string& path) {
+         return ::truncate(path.c_str(), static_cast<off_t>(std::filesystem::file_size(path) / 2)) == 0;
+       },
+       36, "36 - Invalid Data File"},
+  };
+  const std::string conf = dir_ + "/KV_Conf.DAT";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrepareConfiguration();
+    ASSERT_TRUE(c.damage(conf));
+    const std::string before = kvtest::ReadHostFile(conf);
+    for (int start = 1; start <= 2; ++start) {  // a later start finds the same file, not a replaced one
+      SCOPED_TRACE("start " + std::to_string(start));
+      const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
+      ASSERT_TRUE(run.ended);
+      const std::string err = kvtest::ReadHostFile(dir_ + "/err");
+      EXPECT_EQ(run.exit_code, c.exit_code) << err;
+      EXPECT_NE(err.find(c.reported), std::string::npos) << err;
+      EXPECT_EQ(err.find("Key file is invalid"), std::string::npos) << err;
+      EXPECT_EQ(err.find("Setup - General"), std::string::npos) << err;
+      EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out").find("Kestrova begin:"), std::string::npos);
+      // Byte for byte the file it was: still its one record, none added or replaced.
+      EXPECT_TRUE(kvtest::ReadHostFile(conf) == before) << "the configuration file was changed";
+    }
+  }
 }
 
 TEST_F(KestrovaProgram, MenuWithoutATerminalIsRefused) {
