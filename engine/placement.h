@@ -14,5 +14,6 @@ void AddFileWithDescription();
 // Files whose placement failed in this run: they are kept on disk by DeleteUndescribedFiles.
 void ForgetFailedPlacements();
 bool PlacementFailed(std::string_view name);
+bool AnyPlacementFailed();
 
 }  // namespace kv
