@@ -93,8 +93,30 @@ PlacementNote NoteBeforeEntry(const Destination& destination) {
   return note;
 }
 
+// Writes the note to the journal; a failure is reported.
+bool NoteInJournal(const PlacementNote& note) {
+  if (WriteJournal(note)) return true;
+  ShowFileError("Writing " + JournalName());
+  return false;
+}
+
+// Appends the entry to the open listing between two notes in the journal, so that a kill at any
+// point leaves what the next run needs to undo it. The journal stays, with the entry written, to be
+// cleared once the move is done; on a failure nothing stays.
+bool WriteNotedEntry(PlacementNote note) {
+  if (!NoteInJournal(note)) return false;
+  ReachPlacementStep(PlacementStep::kJournalWritten);
+  bool written = WriteListingLines(ListingLines(WorkQueue.buffer, CON.FORMAT[0]), note.size_before);
+  if (written) {
+    note.size_after = PcbFile.Size();
+    written = NoteInJournal(note);
+    if (!written) PcbFile.Truncate(note.size_before);
+  }
+  if (!written) ClearJournal();
+  return written;
+}
+
 // Opens the destination listing and appends the entry; false when the entry was not written.
-// The journal is left behind with the entry written, to be cleared once the move is done.
 bool WriteEntry(const Destination& destination) {
   if (rt::Clip(destination.listing).empty()) {
     ReportFileProblem("No listing name, file not listed: " + WorkQueue.buffer.EntryName.str(),
@@ -111,24 +133,8 @@ bool WriteEntry(const Destination& destination) {
   PcbFile.Close();
   DebugNote("Adding description to " + ListingFileName.str());
   if (!OpenListing()) return false;
-  PlacementNote note = NoteBeforeEntry(destination);
-  if (!WriteJournal(note)) {
-    PcbFile.Close();
-    ShowFileError("Writing " + JournalName());
-    return false;
-  }
-  ReachPlacementStep(PlacementStep::kJournalWritten);
-  bool written = WriteListingLines(ListingLines(WorkQueue.buffer, CON.FORMAT[0]), note.size_before);
-  if (written) {
-    note.size_after = PcbFile.Size();
-    written = WriteJournal(note);
-    if (!written) {
-      ShowFileError("Writing " + JournalName());
-      PcbFile.Truncate(note.size_before);
-    }
-  }
+  const bool written = WriteNotedEntry(NoteBeforeEntry(destination));
   PcbFile.Close();
-  if (!written) ClearJournal();
   return written;
 }
 
