@@ -1,5 +1,8 @@
-// Reporting a problem with one file that the processing run goes past.
+// Reporting a problem with one file, or with the whole run, that the processing run goes past.
 #include "engine/file_problem.h"
+
+#include <cstdio>
+#include <string>
 
 #include "engine/progress.h"
 #include "runtime/settings.h"
@@ -7,15 +10,29 @@
 #include "shell/messages.h"
 
 namespace kv {
+namespace {
+
+bool BatchRun() { return rt::Config().Switch("/BATCH"); }
+
+}  // namespace
 
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
                        std::string_view line3) {
   ShowStepLine(step_text);
-  if (rt::Config().Switch("/BATCH")) return;
-  MessageLines.MessageLine1 = line1;
-  MessageLines.MessageLine2 = line2;
-  MessageLines.MessageLine3 = line3;
-  ShowMessage();
+  if (BatchRun()) return;
+  ShowMessageLines(line1, line2, line3);
+}
+
+void ReportRunProblem(std::string_view text, std::string_view name) {
+  const std::string whole = std::string(text) + " " + std::string(name);
+  ShowStepLine(whole);
+  if (BatchRun()) {
+    std::fputs((whole + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  const size_t width = MessageLines.MessageLine2.size();
+  ShowMessageLines(text, name.substr(0, width), name.size() > width ? name.substr(width) : std::string_view());
 }
 
 }  // namespace kv

@@ -1,4 +1,4 @@
-// Reporting a problem with one file that the processing run goes past.
+// Reporting a problem with one file, or with the whole run, that the processing run goes past.
 #pragma once
 
 #include <string_view>
@@ -9,5 +9,9 @@ namespace kv {
 // message box (each cut to 45 characters).
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
                        std::string_view line3);
+
+// Shows text and name on the step line and in the message box, the name over two lines so that
+// it is shown whole; a "/BATCH" run writes them to standard error instead of the box.
+void ReportRunProblem(std::string_view text, std::string_view name);
 
 }  // namespace kv

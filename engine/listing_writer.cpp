@@ -1,10 +1,15 @@
 // Appending one entry to a file listing shared with the BBS: open deny-write, add, close at once.
 #include "engine/listing_writer.h"
 
+#include <set>
+#include <string>
 #include <thread>
 
+#include "engine/placement_journal.h"
 #include "engine/progress.h"
+#include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/strings.h"
 #include "shell/globals.h"
 #include "shell/messages.h"
 
@@ -13,16 +18,29 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{100};
 
+// Listings that failed to open or to take an entry in this run: reported once, then skipped.
+std::set<std::string>& UnwritableListings() {
+  static std::set<std::string> names;
+  return names;
+}
+
+// One spelling per listing, so that C:\FILES\FILES.BBS and files.bbs in C:\FILES count as one.
+std::string ListingKey() {
+  const std::optional<std::string> full = rt::Dos().FullPath(ListingFileName.clipped());
+  return rt::Upper(full ? *full : ListingFileName.str());
+}
+
 bool Opened() { return rt::ErrorCode() == rt::err::kNone || rt::ErrorCode() == rt::err::kFileAlreadyOpen; }
 
 bool OpenDenyWrite() {
   return PcbFile.Open(ListingFileName.clipped(), rt::open_mode::kReadWriteDenyWrite);
 }
 
-// Retries the open of a listing that another program holds.
+// Retries the open while another program holds the listing; any other refusal will not go away.
 void WaitForListing(std::chrono::milliseconds unattended_limit) {
+  ShowStepLine("Waiting for " + ListingFileName.str() + ", in use elsewhere - a key skips");
   const auto start = std::chrono::steady_clock::now();
-  while (!Opened()) {
+  while (!Opened() && rt::Error().lock_conflict) {
     std::this_thread::sleep_for(kRetryPause);
     OpenDenyWrite();
     if (Opened()) return;
@@ -31,28 +49,57 @@ void WaitForListing(std::chrono::milliseconds unattended_limit) {
   }
 }
 
+// A listing the host lets us read but not write would fail at the first line: refuse it now.
+void RefuseReadOnlyListing() {
+  if (!Opened() || !PcbFile.ReadOnly()) return;
+  PcbFile.Close();
+  rt::SetError(rt::err::kAccessDenied, ListingFileName.clipped());
+}
+
+// A line left without its end (a listing edited by hand or torn elsewhere) gets one, so the entry
+// starts a line of its own.
+bool EndTornLine() {
+  if (!PcbFile.EndsMidLine()) return true;
+  return PcbFile.Add(PcbRecord{});
+}
+
 }  // namespace
+
+void ForgetUnwritableListings() { UnwritableListings().clear(); }
 
 bool OpenListing(std::chrono::milliseconds unattended_limit) {
   PcbFile.Close();
+  if (UnwritableListings().count(ListingKey()) > 0) {
+    ShowStepLine("Not listed: " + ListingFileName.str() + " failed earlier in this run");
+    return false;
+  }
   OpenDenyWrite();
   if (rt::ErrorCode() == rt::err::kFileNotFound) {
     PcbFile.Create(ListingFileName.clipped());
     OpenDenyWrite();
   }
-  if (rt::ErrorCode() == rt::err::kAccessDenied) WaitForListing(unattended_limit);
+  if (rt::Error().lock_conflict) WaitForListing(unattended_limit);
+  RefuseReadOnlyListing();
   if (Opened()) return true;
+  const bool held = rt::Error().lock_conflict;
   ShowFileError("Opening " + ListingFileName.str());
+  if (!held) UnwritableListings().insert(ListingKey());
   return false;
 }
 
-bool WriteListingLines(const std::vector<PcbRecord>& lines) {
-  for (const PcbRecord& line : lines) {
-    PCB = line;
-    PcbFile.Add(PCB);
-    if (ShowFileError("Error writing to file listing " + ListingFileName.str())) return false;
+bool WriteListingLines(const std::vector<PcbRecord>& lines, uint64_t size_before) {
+  bool written = EndTornLine();
+  for (size_t i = 0; written && i < lines.size(); ++i) {
+    if (i > 0) ReachPlacementStep(PlacementStep::kLineWritten);
+    PCB = lines[i];
+    written = PcbFile.Add(PCB);
   }
-  return true;
+  if (written) return true;
+  ShowFileError("Error writing to file listing " + ListingFileName.str());
+  // Half an entry would glue the next one to it: the listing goes back to how it was.
+  PcbFile.Truncate(size_before);
+  UnwritableListings().insert(ListingKey());
+  return false;
 }
 
 }  // namespace kv

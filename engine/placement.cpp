@@ -1,6 +1,7 @@
 // The placement step: finish a file's description, list it, move it and take it off WorkQueue.
 #include "engine/placement.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/iso_rename.h"
 #include "engine/listing_entry.h"
 #include "engine/listing_writer.h"
+#include "engine/placement_journal.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
 #include "runtime/dates.h"
@@ -69,8 +71,58 @@ void FinishDescription() {
   ReflowDescriptionLines();
 }
 
+// Where the file goes: "" when it stays (no move asked for, or the destination is the processing
+// directory).
+std::string MoveTarget(const Destination& destination) {
+  if (rt::SameText(destination.path, CON.PROCESSDIR.view())) return "";
+  if (CON.MOVE != "B" && CON.MOVE != "F") return "";
+  return destination.path + "\\" + WorkQueue.buffer.EntryName.str();
+}
+
+// The journal note of this placement, before anything is written to the open listing.
+PlacementNote NoteBeforeEntry(const Destination& destination) {
+  PlacementNote note;
+  note.listing = ListingFileName.str();
+  note.size_before = PcbFile.Size();
+  const std::string name = WorkQueue.buffer.EntryName.str();
+  const std::optional<std::string> source = rt::Dos().FullPath(name);
+  note.source = source ? *source : name;
+  const std::string target = MoveTarget(destination);
+  const std::optional<std::string> full_target = target.empty() ? std::nullopt : rt::Dos().FullPath(target);
+  note.target = full_target ? *full_target : target;
+  return note;
+}
+
+// Writes the note to the journal; a failure is reported.
+bool NoteInJournal(const PlacementNote& note) {
+  if (WriteJournal(note)) return true;
+  ShowFileError("Writing " + JournalName());
+  return false;
+}
+
+// Appends the entry to the open listing between two notes in the journal, so that a kill at any
+// point leaves what the next run needs to undo it. The journal stays, with the entry written, to be
+// cleared once the move is done; on a failure nothing stays.
+bool WriteNotedEntry(PlacementNote note) {
+  if (!NoteInJournal(note)) return false;
+  ReachPlacementStep(PlacementStep::kJournalWritten);
+  bool written = WriteListingLines(ListingLines(WorkQueue.buffer, CON.FORMAT[0]), note.size_before);
+  if (written) {
+    note.size_after = PcbFile.Size();
+    written = NoteInJournal(note);
+    if (!written) PcbFile.Truncate(note.size_before);
+  }
+  if (!written) ClearJournal();
+  return written;
+}
+
 // Opens the destination listing and appends the entry; false when the entry was not written.
 bool WriteEntry(const Destination& destination) {
+  if (rt::Clip(destination.listing).empty()) {
+    ReportFileProblem("No listing name, file not listed: " + WorkQueue.buffer.EntryName.str(),
+                      WorkQueue.buffer.EntryName.str(), "has a blank listing name.", "File not listed.");
+    return false;
+  }
   if (destination.listing.size() > ListingFileName.size()) {
     ReportFileProblem("Listing name too long, file not listed: " + destination.listing, destination.listing,
                       "is too long for a listing name.", "File not listed.");
@@ -81,7 +133,7 @@ bool WriteEntry(const Destination& destination) {
   PcbFile.Close();
   DebugNote("Adding description to " + ListingFileName.str());
   if (!OpenListing()) return false;
-  const bool written = WriteListingLines(ListingLines(WorkQueue.buffer, CON.FORMAT[0]));
+  const bool written = WriteNotedEntry(NoteBeforeEntry(destination));
   PcbFile.Close();
   return written;
 }
@@ -91,8 +143,8 @@ void MoveFile(const Destination& destination) {
   WorkTextFileName = name;
   if (rt::SameText(destination.path, CON.PROCESSDIR.view())) return;
   DebugNote("Moving file " + name + " to " + destination.path);
-  if (CON.MOVE != "B" && CON.MOVE != "F") return;
-  const std::string target = destination.path + "\\" + name;
+  const std::string target = MoveTarget(destination);
+  if (target.empty()) return;
   if (target.size() > DosPathBuffer.capacity()) {
     ReportFileProblem("Move target too long, file not moved: " + target, target, "is too long for a move target.",
                       "File not moved.");
@@ -120,6 +172,8 @@ void ForgetFailedPlacements() { FailedPlacements().clear(); }
 
 bool PlacementFailed(std::string_view name) { return FailedPlacements().count(std::string(rt::Clip(name))) > 0; }
 
+bool AnyPlacementFailed() { return !FailedPlacements().empty(); }
+
 void AddFileWithDescription() {
   std::string queue_name = WorkQueue.buffer.EntryName.str();
   FinishDescription();
@@ -137,7 +191,10 @@ void AddFileWithDescription() {
     FailedPlacements().insert(queue_name);
     return;
   }
+  ReachPlacementStep(PlacementStep::kEntryWritten);
   MoveFile(destination);
+  ReachPlacementStep(PlacementStep::kMoved);
+  ClearJournal();
   DeleteFromTable(queue_name);
   RepaintCurrentWindow();
   TIC = TicRecord{};

@@ -8,11 +8,13 @@ namespace kv {
 // Places the current WorkQueue record's file with the lines of DescriptionLineQueue: filters, image
 // information, tag line, line limit, archive additions, ISO rename, destination, listing entry,
 // move, and the removal of its WorkQueue entry. A placement that cannot write its listing entry
-// leaves the entry in WorkQueue and the file where it is.
+// leaves the entry in WorkQueue and the file where it is. From before the entry until after the
+// move the placement journal notes it, so that a killed run is undone by the next.
 void AddFileWithDescription();
 
 // Files whose placement failed in this run: they are kept on disk by DeleteUndescribedFiles.
 void ForgetFailedPlacements();
 bool PlacementFailed(std::string_view name);
+bool AnyPlacementFailed();
 
 }  // namespace kv

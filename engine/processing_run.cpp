@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/directory_load.h"
+#include "engine/file_problem.h"
+#include "engine/listing_writer.h"
 #include "engine/not_found_pass.h"
 #include "engine/passes.h"
 #include "engine/placement.h"
+#include "engine/placement_journal.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
 #include "runtime/dos_view.h"
@@ -83,10 +86,13 @@ std::string CurrentDirectoryWithoutSlash() {
 }
 
 // The load pattern of the current directory; nothing when it would have to be cut, since the cut
-// pattern would name another directory.
+// pattern would name another directory. That is reported, with the whole name the operator set.
 std::optional<std::string> LoadPattern() {
   std::string pattern = CurrentDirectoryWithoutSlash() + "\\*.*";
-  if (pattern.size() > kPatternWidth) return std::nullopt;
+  if (pattern.size() > kPatternWidth) {
+    ReportRunProblem("Directory to process is too long:", CurrentDirectoryWithoutSlash());
+    return std::nullopt;
+  }
   return pattern;
 }
 
@@ -170,7 +176,7 @@ int PassOfSlot(int slot, const FString<4>& order) {
   return pass <= kPassCount ? pass : 0;
 }
 
-void RunProcessing() {
+RunOutcome RunProcessing() {
   CheckOpenFile(ConFile);
   RunState run;
   ui::Window window(ProcessingWindowSpec(run));
@@ -178,7 +184,10 @@ void RunProcessing() {
   CurrentWindowScope current(window);
   CurrentPass = 0;
   ForgetFailedPlacements();
+  ForgetUnwritableListings();
   run.saved_directory = rt::Dos().CurrentDirectory();
+  // Before the load, so that a file whose entry a killed run left half done is placed again.
+  if (const std::string replayed = ReplayJournal(); !replayed.empty()) ShowStepLine(replayed);
 
   // A directory that cannot be made current gives no list: the run acts on no file at all.
   const bool entered = EnterProcessingDirectory();
@@ -189,8 +198,15 @@ void RunProcessing() {
   if (WorkQueue.Count() > 0) DropAlreadyListedFiles();
   if (WorkQueue.Count() > 0) DropOwnFiles();
   if (WorkQueue.Count() == 0) {
-    EndWithoutFiles(run);
-    return;
+    // A directory too long to load was reported as such: "No files found" would hide why.
+    if (entered && !pattern) {
+      ChangeBack(run);
+    } else {
+      EndWithoutFiles(run);
+    }
+    // A blank setting is a configuration not made yet, not a failed run.
+    const bool not_processed = !pattern && !CON.PROCESSDIR.blank();
+    return not_processed ? RunOutcome::kDirectoryNotProcessed : RunOutcome::kDone;
   }
 
   for (int slot = 1; slot <= kPassCount; ++slot) {
@@ -205,6 +221,7 @@ void RunProcessing() {
   }
   ChangeBack(run);
   WorkQueue.Free();
+  return AnyPlacementFailed() ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
 }
 
 }  // namespace kv

@@ -137,6 +137,7 @@ int CodeFromErrno(int host_errno) {
       return err::kNotSameDevice;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // a file-size limit: to the program the disk is full
       return err::kDosBase + 39;
     case EIO:
       return err::kDosBase + 29;

@@ -205,9 +205,9 @@ int SharedHandle::Append(const char* bytes, size_t n) const {
   return 0;
 }
 
-int SharedHandle::Truncate() const {
+int SharedHandle::Truncate(uint64_t size) const {
   if (!writable_) return EACCES;
-  return ::ftruncate(fd_, 0) == 0 ? 0 : errno;
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 uint64_t SharedHandle::Size() const {

@@ -28,7 +28,7 @@ class SharedHandle {
   int64_t ReadAt(void* buffer, size_t n, uint64_t offset) const;
   // Appends all bytes at the end of the file; 0 or an errno.
   int Append(const char* bytes, size_t n) const;
-  int Truncate() const;  // 0 or an errno
+  int Truncate(uint64_t size = 0) const;  // cuts the file to size bytes; 0 or an errno
   uint64_t Size() const;
 
  private:

@@ -198,6 +198,24 @@ bool TextFile::Add(const char* record, size_t width) {
 
 uint64_t TextFile::Size() const { return SizeOf(handle_, name_); }
 
+bool TextFile::Truncate(uint64_t size) {
+  if (!handle_) return Failed(err::kFileNotOpen, name_);
+  if (int error = handle_->Truncate(size)) {
+    SetErrorFromErrno(error, name_);
+    return false;
+  }
+  SetToStartState();
+  ClearError();
+  return true;
+}
+
+bool TextFile::EndsMidLine() const {
+  const uint64_t size = Size();
+  if (!handle_ || size == 0) return false;
+  char last = 0;
+  return handle_->ReadAt(&last, 1, size - 1) == 1 && last != '\n';
+}
+
 uint64_t TextFile::LastLinePosition() const { return last_line_; }
 
 bool TextFile::Remove(std::string_view dos_name) { return WithName(Dos().RemoveFile(dos_name), dos_name); }

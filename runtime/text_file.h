@@ -47,6 +47,10 @@ class TextFile {
   bool Next(char* record, size_t width);
   bool Add(const char* record, size_t width);
   uint64_t Size() const;               // bytes
+  // Cuts the open file back to size bytes, as before a write that must not be left half done.
+  bool Truncate(uint64_t size);
+  // True when the file is not empty and its last byte is no LF: a line left without its end.
+  bool EndsMidLine() const;
   // Where the last line read starts: its byte position, counted from 1 (0 before the first line).
   uint64_t LastLinePosition() const;
 

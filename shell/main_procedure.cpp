@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/messages.h"
 #include "shell/not_available.h"
+#include "shell/program_end.h"
 #include "shell/start_up.h"
 
 namespace kv {
@@ -70,8 +71,11 @@ void MainProcedure() {
 
   if (rt::Config().Switch("/BATCH")) {
     WriteConsoleLine("Kestrova begin:");
-    RunProcessing();
+    const RunOutcome outcome = RunProcessing();
     WriteConsoleLine("Kestrova end:");
+    // A scheduler sees a failed run only by its exit code.
+    if (outcome == RunOutcome::kFilesNotListed) EndProgram(exit_code::kFilesNotListed);
+    if (outcome == RunOutcome::kDirectoryNotProcessed) EndProgram(exit_code::kDirectoryNotProcessed);
     return;
   }
   MainMenu();

@@ -16,6 +16,10 @@ constexpr int kLayoutMismatch = 47;
 constexpr int kDataFileNotOpened = 1;
 // No terminal to show the menu on, and no "/BATCH" asked for.
 constexpr int kNoTerminal = 2;
+// An unattended run that could not write some file's entry or open some listing.
+constexpr int kFilesNotListed = 3;
+// An unattended run whose processing directory could not be entered or is too long to load.
+constexpr int kDirectoryNotProcessed = 4;
 }  // namespace exit_code
 
 [[noreturn]] void EndProgram(int exit_code);

@@ -136,6 +136,16 @@ TEST_F(PlacementTest, ListingHeldByAnotherProcessMakesTheEntryWaitUntilReleased)
   EXPECT_EQ(kv::WorkQueue.Count(), 0u);
 }
 
+TEST_F(PlacementTest, WaitForAHeldListingNamesItAndThatAKeySkips) {
+  const pid_t child = HoldListingElsewhere(700);
+  Describe({"Waited for"});
+  kv::AddFileWithDescription();
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(SawStepLine("Waiting for C:\\FILES\\FILES.BBS, in use elsewhere - a key skips"));
+  EXPECT_EQ(Listing(), EntryStart() + "Waited for\r\n");
+}
+
 TEST_F(PlacementTest, KeyPressEndsTheWaitForAHeldListingAndTheOpenIsReported) {
   const pid_t child = HoldListingElsewhere(5000);
   terminal_->Key(' ');             // ends the retries

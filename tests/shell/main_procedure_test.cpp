@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <string>
 
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/virtual_terminal.h"
 #include "shell/globals.h"
+#include "shell/program_end.h"
 #include "tests/shell/screen_helper.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -18,8 +21,8 @@ namespace ui = rt::ui;
 
 class MainProcedure : public kvtest::ShellTest {
  protected:
-  // A configuration as a previous start has stored it.
-  void StoreConfiguration() {
+  // A configuration as a previous start has stored it; adjust changes it before it is stored.
+  void StoreConfiguration(void (*adjust)(kv::ConRecord&) = nullptr) {
     kv::ConfigFilePath = "C:\\KV_Conf";
     ASSERT_TRUE(kv::ConFile.Create());
     ASSERT_TRUE(kv::ConFile.Open());
@@ -27,6 +30,7 @@ class MainProcedure : public kvtest::ShellTest {
     kv::CON.PROCESSDIR = "C:\\UPLOAD";
     kv::CON.DEFAULTLISTING = "C:\\UPLOAD\\FILES.BBS";
     kv::CON.MAXLINES = 9;
+    if (adjust != nullptr) adjust(kv::CON);
     ASSERT_TRUE(kv::ConFile.Add());
     kv::ClearGlobals();
     drives_->MakeDir('C', "UPLOAD");
@@ -123,6 +127,49 @@ TEST_F(MainProcedure, BatchRunWritesTheTwoConsoleLines) {
   const std::regex lines("Kestrova begin:[ 12][0-9]:[0-5][0-9]\r\nKestrova end:[ 12][0-9]:[0-5][0-9]\r\n");
   EXPECT_TRUE(std::regex_match(out, lines)) << out;
   EXPECT_EQ(session_->Pending(), 0u);
+}
+
+// The exit code of a "/BATCH" run: 0 when every file was listed, else what failed.
+TEST_F(MainProcedure, BatchRunEndsWithACodeThatSaysWhatFailed) {
+  struct Case {
+    const char* name;
+    void (*adjust)(kv::ConRecord&);
+    const char* listing_dir;  // made a directory where the listing should be; nullptr: none
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"listed", [](kv::ConRecord& con) { con.INCLNOTFOUND = 1; }, nullptr, 0},
+      {"listing is a directory", [](kv::ConRecord& con) { con.INCLNOTFOUND = 1; }, "UPLOAD/FILES.BBS",
+       kv::exit_code::kFilesNotListed},
+      {"directory too long",
+       [](kv::ConRecord& con) { con.PROCESSDIR = "C:\\UPLOAD\\" + std::string(60, 'P'); }, nullptr,
+       kv::exit_code::kDirectoryNotProcessed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreConfiguration(c.adjust);
+    drives_->MakeDir('C', "UPLOAD/" + std::string(60, 'P'));
+    drives_->WriteFile('C', "UPLOAD/ALPHA.TXT", "text");
+    if (c.listing_dir != nullptr) drives_->MakeDir('C', c.listing_dir);
+    kvtest::UseSettings({"/BATCH"});
+    if (c.listing_dir != nullptr) session_->Key(ui::kEnter);  // the report of the listing's open
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int exit_code = 0;
+    try {
+      kv::ProgramMain();
+    } catch (const kv::ProgramEnd& end) {
+      exit_code = end.exit_code;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit_code, c.exit_code);
+    EXPECT_NE(out.find("Kestrova end:"), std::string::npos) << out;
+    EXPECT_EQ(session_->Pending(), 0u);
+    kv::ClearGlobals();
+    std::filesystem::remove_all(Host("C:/UPLOAD"));
+    std::filesystem::remove(Host("C:/KV_Conf.DAT"));
+  }
 }
 
 TEST_F(MainProcedure, BatchFirstStartShowsSetupFirst) {
