@@ -142,7 +142,12 @@ bool Acquire(Registry& registry, std::pair<uint64_t, uint64_t> key, int fd, unsi
   ForEachRun(opposite, [&](unsigned first, unsigned count) {
     if (!refused && HeldByOthers(entry.lock_fd, first, count)) refused = true;
   });
-  if (refused) Release(registry, key, bits);
+  if (refused) {
+    // Given up at once, not when the descriptor closes: the other opener must see the way clear
+    // when it tries again, while this one backs off.
+    ForEachRun(fresh, [&](unsigned first, unsigned count) { Lock(entry.lock_fd, first, count, F_UNLCK); });
+    Release(registry, key, bits);
+  }
   return !refused;
 }
 
