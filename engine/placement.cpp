@@ -18,6 +18,8 @@
 #include "engine/work_queue.h"
 #include "runtime/dates.h"
 #include "runtime/dos_view.h"
+#include "runtime/errors.h"
+#include "runtime/text_file.h"
 #include "shell/globals.h"
 #include "shell/messages.h"
 
@@ -156,7 +158,10 @@ void MoveFile(const Destination& destination) {
     return;
   }
   WorkTextFile.Close();
-  rt::TextFile::Rename(WorkTextFileName.clipped(), target);
+  if (!rt::TextFile::Move(WorkTextFileName.clipped(), target)) {
+    const std::string reason = rt::ErrorText();
+    ReportFileProblem("File not moved to " + target + ": " + reason, target, reason, "File not moved.");
+  }
 }
 
 void DeleteFromTable(const std::string& queue_name) {

@@ -55,7 +55,7 @@ bool DirSearch::First(std::string_view pattern, uint8_t attributes) {
   const auto [directory, mask] = SplitPattern(pattern);
   std::optional<DosView::Location> where = Dos().Locate(directory.empty() ? std::string_view(".") : directory);
   if (!where) return false;
-  if (!where->exists || !host::IsDirectory(where->host) || mask.empty()) {
+  if (!where->exists || !where->directory || mask.empty()) {
     SetError(err::kPathNotFound);
     return false;
   }

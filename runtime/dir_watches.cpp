@@ -2,12 +2,16 @@
 #include "runtime/dir_watches.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <linux/magic.h>
 #include <string>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+
+#include "runtime/process_id.h"
 
 namespace rt::host {
 namespace {
@@ -38,7 +42,7 @@ DirWatches::~DirWatches() {
 
 bool DirWatches::Owned() {
   if (fd_ < 0) return false;
-  if (owner_ == ::getpid()) return true;
+  if (owner_ == ProcessId()) return true;
   ::close(fd_);  // this process's descriptor only; the parent's queue stays as it is
   fd_ = -1;
   lost_all_ = true;
@@ -50,7 +54,7 @@ int DirWatches::Watch(int dir_fd) {
   if (!Owned()) {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0) return -1;
-    owner_ = ::getpid();
+    owner_ = ProcessId();
   }
   // Through the open descriptor, so that the watch is on the very directory about to be read.
   const std::string path = "/proc/self/fd/" + std::to_string(dir_fd);
@@ -69,6 +73,11 @@ void DirWatches::Drain(const std::function<void(const Change&)>& take) {
   }
   if (!owned) return;
   alignas(inotify_event) char buffer[64 * 1024];
+  // Asked at every name lookup, and mostly nothing is queued: a poll answers that without a
+  // failing read. One read takes every queued notice unless the buffer was nearly filled.
+  constexpr ssize_t kRoomForAny = sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1;
+  pollfd queued{fd_, POLLIN, 0};
+  if (::poll(&queued, 1, 0) == 0) return;  // a failed poll leaves it to the read
   while (true) {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
@@ -92,6 +101,7 @@ void DirWatches::Drain(const std::function<void(const Change&)>& take) {
         take(Change{Change::kRemoved, event.wd, std::string_view(name, ::strnlen(name, event.len))});
       }
     }
+    if (got < kRoomForAny) return;
   }
 }
 

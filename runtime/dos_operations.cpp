@@ -1,7 +1,5 @@
-// The DOS view's file and directory operations: existence, make and remove, rename, copy.
+// The DOS view's file and directory operations: existence, make and remove, rename and move, copy.
 #include <cerrno>
-#include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include "runtime/dos_view.h"
@@ -38,21 +36,6 @@ bool DoneWith(const std::string& path, int host_errno) {
   return Done(host_errno);
 }
 
-// A move without replacing: the host's no-replace rename; between file systems (one drive can
-// span several mounts) a copy to a new file and the removal of the original.
-int MoveNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EXDEV) return errno;
-  if (host::IsDirectory(from)) return EXDEV;
-  if (int error = host::CopyToNewFile(from, to)) return error;
-  if (::unlink(from.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(to.c_str());
-    return error;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool DosView::Exists(std::string_view path) const {
@@ -78,7 +61,7 @@ bool DosView::MakeDirectory(std::string_view path) {
 bool DosView::RemoveDirectory(std::string_view path) {
   std::optional<Location> where = Existing(*this, path, err::kPathNotFound);
   if (!where) return false;
-  if (!host::IsDirectory(where->host)) {
+  if (!where->directory) {
     SetError(err::kPathNotFound);
     return false;
   }
@@ -88,18 +71,22 @@ bool DosView::RemoveDirectory(std::string_view path) {
 bool DosView::RemoveFile(std::string_view path) {
   std::optional<Location> where = Existing(*this, path, err::kFileNotFound);
   if (!where) return false;
-  if (host::IsDirectory(where->host)) {
+  if (where->directory) {
     SetError(err::kAccessDenied);
     return false;
   }
   return DoneWith(where->host, ::unlink(where->host.c_str()) == 0 ? 0 : errno);
 }
 
-bool DosView::Rename(std::string_view from, std::string_view to) {
+bool DosView::Rename(std::string_view from, std::string_view to) { return Relocate(from, to, false); }
+
+bool DosView::Move(std::string_view from, std::string_view to) { return Relocate(from, to, true); }
+
+bool DosView::Relocate(std::string_view from, std::string_view to, bool across_drives) {
   std::optional<Parsed> source_path = Parse(from);
   std::optional<Parsed> target_path = source_path ? Parse(to) : std::nullopt;
   if (!target_path) return false;
-  if (source_path->drive != target_path->drive) {
+  if (!across_drives && source_path->drive != target_path->drive) {
     SetError(err::kNotSameDevice);
     return false;
   }
@@ -121,7 +108,9 @@ bool DosView::Rename(std::string_view from, std::string_view to) {
     }
     if (written == source->host) return Done(0);
   }
-  const int moved = MoveNoReplace(source->host, written);
+  // One drive can span several mounts and two drives can be on different file systems: the host
+  // moves what it cannot rename by a copy.
+  const int moved = host::MoveNoReplace(source->host, written);
   host::ForgetListings(source->host);
   return DoneWith(written, moved);
 }
@@ -135,7 +124,7 @@ bool DosView::Copy(std::string_view from, std::string_view to) {
     SetError(err::kPathNotFound);
     return false;
   }
-  if (host::IsDirectory(source->host) || (target->exists && host::IsDirectory(target->host))) {
+  if (source->directory || target->directory) {
     SetError(err::kAccessDenied);
     return false;
   }

@@ -2,6 +2,7 @@
 #include "runtime/dos_view.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/errors.h"
@@ -144,7 +145,7 @@ std::optional<DosView::Parsed> DosView::DirectoryTarget(std::string_view path) c
     SetError(err::kDosBase + ErrorCode());
     return std::nullopt;
   }
-  if (!where->exists || !host::IsDirectory(where->host)) {
+  if (!where->exists || !where->directory) {
     SetError(err::kDosPathNotFound);
     return std::nullopt;
   }
@@ -232,16 +233,29 @@ std::optional<DosView::Location> DosView::LocateParsed(const Parsed& parsed) con
   Location where;
   where.host = root;
   where.exists = host::IsDirectory(root);
+  where.directory = where.exists;
   where.parent_exists = where.exists;
-  std::string deepest = where.exists ? root : std::string();
+  // The root is canonical and the names hold no "..", so only a symbolic link on the way can
+  // lead out of the drive: the host resolves the path only then.
+  bool through_link = false;
+  std::string deepest;
   for (const std::string& name : parsed.components) {
-    where.parent_exists = where.exists && host::IsDirectory(where.host);
-    std::optional<std::string> match = where.parent_exists ? host::MatchEntry(where.host, name) : std::nullopt;
+    where.parent_exists = where.exists && where.directory;
+    mode_t mode = 0;
+    std::optional<std::string> match = where.parent_exists ? host::MatchEntry(where.host, name, &mode) : std::nullopt;
     where.exists = match.has_value();
     where.host = host::Join(where.host, match ? *match : name);
-    if (where.exists) deepest = where.host;
+    where.directory = false;
+    if (!where.exists) continue;
+    deepest = where.host;
+    if (S_ISLNK(mode)) {
+      through_link = true;
+      where.directory = host::IsDirectory(where.host);
+    } else {
+      where.directory = S_ISDIR(mode);
+    }
   }
-  if (!deepest.empty() && !host::Inside(deepest, root)) {
+  if (through_link && !host::Within(host::Canonical(deepest), root)) {
     SetError(err::kAccessDenied);
     return std::nullopt;
   }

@@ -84,6 +84,7 @@ class DosView {
     std::string host;            // host path; a missing last component as written
     bool exists = false;         // the host entry exists
     bool parent_exists = false;  // the directory that holds it exists
+    bool directory = false;      // the entry is a directory (also one a symbolic link leads to)
   };
   std::optional<Location> Locate(std::string_view path) const;
 
@@ -93,6 +94,9 @@ class DosView {
   bool RemoveFile(std::string_view path);
   // Never replaces an existing file, also one differing in letter case; fails across drives.
   bool Rename(std::string_view from, std::string_view to);
+  // Rename that also moves a file to another drive; a file the host cannot rename (another file
+  // system) is copied byte for byte and synced, then removed, and any failure leaves it in place.
+  bool Move(std::string_view from, std::string_view to);
   // A byte-exact copy that replaces the target.
   bool Copy(std::string_view from, std::string_view to);
 
@@ -116,6 +120,7 @@ class DosView {
   };
   std::optional<Parsed> Parse(std::string_view path) const;  // error 15 / 3 when nullopt
   std::optional<Location> LocateParsed(const Parsed& parsed) const;
+  bool Relocate(std::string_view from, std::string_view to, bool across_drives);
   std::string DosForm(const Parsed& parsed) const;
   // An existing directory to make current, spelled as on the host; nullopt with 303/305/315.
   std::optional<Parsed> DirectoryTarget(std::string_view path) const;

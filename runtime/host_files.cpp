@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,12 +47,22 @@ int CopyBytes(int in, int out) {
   }
 }
 
-// Copies the bytes and the modification time of an open source to an open target.
+// Copies the bytes and the modification time of an open source to an open target, on disk
+// before the copy takes the original's place.
 int CopyOpenFile(int in, const struct stat& source, int out) {
   if (int error = CopyBytes(in, out)) return error;
   const timespec times[2] = {source.st_atim, source.st_mtim};
   if (::futimens(out, times) != 0) return errno;
+  if (::fsync(out) != 0) return errno;
   return 0;
+}
+
+// Makes the directory entries of dir durable, so that a copy survives a crash before its
+// original is removed.
+int SyncDirectory(const std::string& dir) {
+  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return errno;
+  return ::fsync(fd.get()) == 0 ? 0 : errno;
 }
 
 mode_t CreationMode() {
@@ -83,8 +94,8 @@ std::string ParentOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name) {
-  return Listings().Match(dir, name);
+std::optional<std::string> MatchEntry(const std::string& dir, std::string_view name, mode_t* mode) {
+  return Listings().Match(dir, name, mode);
 }
 
 std::string Normalize(std::string_view path) {
@@ -155,6 +166,10 @@ int CopyToNewFile(const std::string& from, const std::string& to) {
 }
 
 int CopyReplacing(const std::string& from, const std::string& to) {
+  // The rename below would replace a link rather than write through it, but anything other than
+  // a regular file in the target's place is not a file this copy may replace.
+  struct stat existing;
+  if (::lstat(to.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return EACCES;
   struct stat st;
   int in_fd = -1;
   const int open_error = OpenSource(from, st, in_fd);
@@ -168,6 +183,21 @@ int CopyReplacing(const std::string& from, const std::string& to) {
   if (::close(out.release()) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.c_str(), to.c_str()) != 0) error = errno;
   if (error) ::unlink(temp.c_str());
+  return error;
+}
+
+int MoveNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EXDEV) return errno;
+  return MoveByCopy(from, to);
+}
+
+int MoveByCopy(const std::string& from, const std::string& to) {
+  if (IsDirectory(from)) return EXDEV;  // only files are moved between file systems
+  if (int error = CopyToNewFile(from, to)) return error;
+  int error = SyncDirectory(ParentOf(to));
+  if (error == 0 && ::unlink(from.c_str()) != 0) error = errno;
+  if (error) ::unlink(to.c_str());
   return error;
 }
 

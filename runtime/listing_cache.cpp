@@ -60,6 +60,11 @@ uint64_t ListingCache::Reads() const {
   return reads_;
 }
 
+void ListingCache::UseWatches() {
+  std::lock_guard lock(mutex_);
+  use_watches_ = true;
+}
+
 void ListingCache::Distrust(Listing& listing) {
   listing.trusted = false;
   listing.spellings.clear();  // its size still tells what a lookup there costs
@@ -126,12 +131,23 @@ void ListingCache::Keep(Listing listing) {
   if (listings_.size() > kDirectories) Drop(std::prev(listings_.end()));
 }
 
-std::optional<std::string> ListingCache::Match(const std::string& dir, std::string_view name) {
+std::optional<std::string> ListingCache::Match(const std::string& dir, std::string_view name, mode_t* mode) {
   // The exact spelling wins whenever it exists, so one lstat settles that case; its absence
   // proves nothing, as another spelling may exist.
   struct stat st;
-  if (::lstat(Join(dir, name).c_str(), &st) == 0) return std::string(name);
+  if (mode != nullptr) *mode = 0;
+  if (::lstat(Join(dir, name).c_str(), &st) == 0) {
+    if (mode != nullptr) *mode = st.st_mode;
+    return std::string(name);
+  }
   if (errno != ENOENT) return std::nullopt;
+  std::optional<std::string> found = MatchOtherSpelling(dir, name);
+  if (found && mode != nullptr && ::lstat(Join(dir, *found).c_str(), &st) == 0) *mode = st.st_mode;
+  return found;
+}
+
+std::optional<std::string> ListingCache::MatchOtherSpelling(const std::string& dir, std::string_view name) {
+  struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
 
   std::lock_guard lock(mutex_);
@@ -223,7 +239,7 @@ std::optional<std::string> ListingCache::Read(const std::string& dir, std::strin
 
 ListingCache& Listings() {
   // Never destroyed: lookups may still run while the program ends.
-  static ListingCache* cache = new ListingCache();
+  static ListingCache* cache = new ListingCache(ListingCache::kTrustAfter, false);
   return *cache;
 }
 

@@ -35,12 +35,16 @@ class ListingCache {
 
   explicit ListingCache(std::chrono::nanoseconds trust_after = kTrustAfter, bool use_watches = true);
 
-  // nullopt when there is no such name or dir cannot be read.
-  std::optional<std::string> Match(const std::string& dir, std::string_view name);
+  // nullopt when there is no such name or dir cannot be read. With mode, the lstat() mode of the
+  // entry found (0 when none is).
+  std::optional<std::string> Match(const std::string& dir, std::string_view name, mode_t* mode = nullptr);
   // This process changed dir: a listing that no watch keeps up to date is read again next time.
   void Forget(const std::string& dir);
   // How many times a whole directory was read so far.
   uint64_t Reads() const;
+  // Lets change notices keep listings up to date from now on. Only a long-lived process gains by
+  // it: every watch makes the process's exit wait while the kernel tears it down.
+  void UseWatches();
 
  private:
   struct Listing {
@@ -66,18 +70,19 @@ class ListingCache {
   void Apply(const DirWatches::Change& change);
   Probe TrySpellings(const std::string& dir, std::string_view name, size_t directory_size) const;
   std::optional<std::string> Read(const std::string& dir, std::string_view name);
+  std::optional<std::string> MatchOtherSpelling(const std::string& dir, std::string_view name);
   void Keep(Listing listing);
   void Drop(std::list<Listing>::iterator it);  // stops its watch unless another listing shares it
 
   mutable std::mutex mutex_;
   const std::chrono::nanoseconds trust_after_;
-  const bool use_watches_;
+  bool use_watches_;
   uint64_t reads_ = 0;
   std::list<Listing> listings_;  // most recently used first
   DirWatches watches_;
 };
 
-// The process's cache, used by MatchEntry.
+// The process's cache, used by MatchEntry; without watches until UseWatches.
 ListingCache& Listings();
 
 // This process created, removed or renamed the host entry at path: the listings of its directory

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "runtime/errors.h"
+#include "runtime/process_id.h"
 
 namespace rt {
 namespace {
@@ -34,7 +35,7 @@ struct Entry {
 };
 
 struct Registry {
-  pid_t pid = ::getpid();
+  pid_t pid = ProcessId();
   uint64_t generation = 1;
   std::map<std::pair<uint64_t, uint64_t>, Entry> files;
 };
@@ -42,30 +43,46 @@ struct Registry {
 // A forked child starts with a registry of its own: the parent's locks are not the child's.
 Registry& Locks() {
   static Registry* registry = new Registry();
-  if (registry->pid != ::getpid()) {
+  if (registry->pid != ProcessId()) {
     for (auto& [key, entry] : registry->files) ::close(entry.lock_fd);
     registry->files.clear();
-    registry->pid = ::getpid();
+    registry->pid = ProcessId();
     ++registry->generation;
   }
   return *registry;
 }
 
-bool Lock(int fd, unsigned bit, short type) {
+// Calls take(first, count) for each run of adjacent bits set in bits, so that one lock call
+// covers a whole run.
+template <typename Take>
+void ForEachRun(unsigned bits, Take take) {
+  for (unsigned bit = 0; bit < kBits;) {
+    if (!(bits & (1u << bit))) {
+      ++bit;
+      continue;
+    }
+    unsigned end = bit;
+    while (end < kBits && (bits & (1u << end))) ++end;
+    take(bit, end - bit);
+    bit = end;
+  }
+}
+
+bool Lock(int fd, unsigned first, unsigned count, short type) {
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
-  range.l_start = kLockBase + bit;
-  range.l_len = 1;
+  range.l_start = kLockBase + first;
+  range.l_len = count;
   return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
-bool HeldByOthers(int fd, unsigned bit) {
+bool HeldByOthers(int fd, unsigned first, unsigned count) {
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
-  range.l_start = kLockBase + bit;
-  range.l_len = 1;
+  range.l_start = kLockBase + first;
+  range.l_len = count;
   if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return true;
   return range.l_type != F_UNLCK;
 }
@@ -87,13 +104,16 @@ void Release(Registry& registry, std::pair<uint64_t, uint64_t> key, unsigned bit
   auto it = registry.files.find(key);
   if (it == registry.files.end()) return;
   Entry& entry = it->second;
-  for (unsigned bit = 0; bit < kBits; ++bit) {
-    if ((bits & (1u << bit)) && --entry.counts[bit] == 0) Lock(entry.lock_fd, bit, F_UNLCK);
-  }
-  if (--entry.users == 0) {
+  if (--entry.users == 0) {  // closing the registry descriptor drops all of its locks
     ::close(entry.lock_fd);
     registry.files.erase(it);
+    return;
   }
+  unsigned released = 0;
+  for (unsigned bit = 0; bit < kBits; ++bit) {
+    if ((bits & (1u << bit)) && --entry.counts[bit] == 0) released |= 1u << bit;
+  }
+  ForEachRun(released, [&](unsigned first, unsigned count) { Lock(entry.lock_fd, first, count, F_UNLCK); });
 }
 
 // Takes the bits for one more handle of the file; false (nothing taken) when another process's
@@ -108,20 +128,31 @@ bool Acquire(Registry& registry, std::pair<uint64_t, uint64_t> key, int fd, unsi
     }
   }
   ++entry.users;
-  bool refused = false;
+  unsigned fresh = 0;     // bits no other handle of this process holds yet
+  unsigned opposite = 0;  // bits that other processes must not hold
   for (unsigned bit = 0; bit < kBits; ++bit) {
     if (!(bits & (1u << bit))) continue;
-    if (entry.counts[bit]++ == 0 && !Lock(entry.lock_fd, bit, F_RDLCK)) refused = true;
+    if (entry.counts[bit]++ == 0) fresh |= 1u << bit;
+    opposite |= 1u << kOpposite[bit];
   }
-  for (unsigned bit = 0; bit < kBits && !refused; ++bit) {
-    if ((bits & (1u << bit)) && HeldByOthers(entry.lock_fd, kOpposite[bit])) refused = true;
+  bool refused = false;
+  ForEachRun(fresh, [&](unsigned first, unsigned count) {
+    if (!refused && !Lock(entry.lock_fd, first, count, F_RDLCK)) refused = true;
+  });
+  ForEachRun(opposite, [&](unsigned first, unsigned count) {
+    if (!refused && HeldByOthers(entry.lock_fd, first, count)) refused = true;
+  });
+  if (refused) {
+    // Given up at once, not when the descriptor closes: the other opener must see the way clear
+    // when it tries again, while this one backs off.
+    ForEachRun(fresh, [&](unsigned first, unsigned count) { Lock(entry.lock_fd, first, count, F_UNLCK); });
+    Release(registry, key, bits);
   }
-  if (refused) Release(registry, key, bits);
   return !refused;
 }
 
 void BackOff() {
-  static std::minstd_rand random(static_cast<unsigned>(::getpid()));
+  static std::minstd_rand random(static_cast<unsigned>(ProcessId()));
   std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 8));
 }
 
@@ -133,12 +164,17 @@ std::unique_ptr<SharedHandle> SharedHandle::Open(const std::string& host_path, i
   const bool wants_write = (mode & 0x0F) != 0;
   // O_NONBLOCK: a FIFO in place of a file must not hang the open; it is refused below.
   const int flags = (create ? O_CREAT : 0) | O_CLOEXEC | O_NONBLOCK;
-  int fd = ::open(host_path.c_str(), (wants_write ? O_RDWR | O_APPEND : O_RDONLY) | flags, 0666);
+  // Never written through a symbolic link (it could lead to any file the process may write),
+  // but read through one as before: a link opens for reading only, like a file the host will
+  // not let the process write.
+  const int access = wants_write ? O_RDWR | O_APPEND | O_NOFOLLOW : O_RDONLY;
+  int fd = ::open(host_path.c_str(), access | flags, 0666);
   bool writable = wants_write;
-  if (fd < 0 && wants_write && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  if (fd < 0 && wants_write && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ELOOP)) {
     const int first_error = errno;
     fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) errno = first_error;
+    // A dangling link is refused as a link, not reported missing.
+    if (fd < 0) errno = first_error == ELOOP ? EACCES : first_error;
     writable = false;
   }
   if (fd < 0) {

@@ -16,7 +16,8 @@ class SharedHandle {
  public:
   // nullptr with a DOS error code in code (5, with lock_conflict set, when the sharing rules
   // refuse). A file the host lets the process read but not write opens for reading only
-  // (writable() false). With create a missing file is made, empty.
+  // (writable() false), and so does a symbolic link: nothing is written through one. Anything
+  // but a regular file is refused with 5. With create a missing file is made, empty.
   static std::unique_ptr<SharedHandle> Open(const std::string& host_path, int mode, bool create, int& code,
                                             bool& lock_conflict);
   ~SharedHandle();

@@ -224,6 +224,8 @@ bool TextFile::Rename(std::string_view from, std::string_view to) {
   return WithName(Dos().Rename(from, to), from);
 }
 
+bool TextFile::Move(std::string_view from, std::string_view to) { return WithName(Dos().Move(from, to), from); }
+
 bool TextFile::Copy(std::string_view from, std::string_view to) { return WithName(Dos().Copy(from, to), from); }
 
 BinaryFile::BinaryFile() = default;

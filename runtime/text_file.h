@@ -34,11 +34,12 @@ class TextFile {
   // refuses this one) as DOS gives them.
   bool Open(std::string_view dos_name, int mode = open_mode::kReadWriteDenyWrite);
   // Creates the file empty (emptying one of that name, unless another program has it open) and
-  // leaves it closed.
+  // leaves it closed; 5 for a symbolic link in its place.
   bool Create(std::string_view dos_name);
   void Close();
   bool IsOpen() const;
-  // True when the host lets the program read the file but not write it; adds then fail with 5.
+  // True when the host lets the program read the file but not write it, or the name is a symbolic
+  // link (never written through); adds then fail with 5.
   bool ReadOnly() const;
   void SetOptions(std::string_view options);  // "QUICKSCAN=ON" is accepted
 
@@ -69,6 +70,7 @@ class TextFile {
 
   static bool Remove(std::string_view dos_name);
   static bool Rename(std::string_view from, std::string_view to);
+  static bool Move(std::string_view from, std::string_view to);  // also to another drive
   static bool Copy(std::string_view from, std::string_view to);
 
  private:

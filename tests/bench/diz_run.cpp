@@ -16,6 +16,7 @@
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/listing_cache.h"
 #include "runtime/ui/session.h"
 #include "shell/archiver_detect.h"
 #include "shell/globals.h"
@@ -98,6 +99,7 @@ double TimedProcessingRun() {
 int main() {
   namespace fs = std::filesystem;
   rt::ui::StartUnattended();
+  rt::host::Listings().UseWatches();  // as kestrova runs
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH", "PATH=C:\\BIN"});

@@ -114,6 +114,32 @@ TEST_F(PlacementTest, TicAreaGivesPathAndListingAndBuffersAreBlankAfterwards) {
   EXPECT_TRUE(kv::TIC.PATH.blank());
 }
 
+TEST_F(PlacementTest, DestinationOnAnotherDriveGetsTheFile) {
+  drives_->MakeDir('D', "AREA");
+  kv::CON.MOVE = "B";
+  kv::CON.BASEDON = "T";
+  kv::TIC.PATH = "D:\\AREA";
+  kv::TIC.LISTING = "C:\\FILES\\FILES.BBS";
+  Describe({"A tool"});
+  kv::AddFileWithDescription();
+  EXPECT_EQ(Listing(), EntryStart() + "A tool\r\n");
+  EXPECT_FALSE(Exists("UP/ALPHA.ZIP"));
+  EXPECT_EQ(drives_->ReadFile('D', "AREA/ALPHA.ZIP").size(), 4321u);
+}
+
+TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysListed) {
+  kv::CON.MOVE = "B";
+  kv::CON.BASEDON = "T";
+  kv::TIC.PATH = "C:\\GONE";
+  kv::TIC.LISTING = "C:\\FILES\\FILES.BBS";
+  terminal_->Key(rt::ui::kEnter);  // takes the report away
+  Describe({"A tool"});
+  kv::AddFileWithDescription();
+  EXPECT_TRUE(SawStepLine("File not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found"));
+  EXPECT_EQ(Listing(), EntryStart() + "A tool\r\n");
+  EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+}
+
 TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFive) {
   MakeFile("UP/PIC.GIF", 13, {}, std::string("GIF89a\x80\x02\xe0\x01\xf7\x00\x00", 13));
   kv::WorkQueue.Free();

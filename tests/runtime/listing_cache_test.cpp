@@ -186,4 +186,29 @@ TEST_F(ListingCacheTest, ForgetAndTheBoundOnDirectories) {
   EXPECT_EQ(watched.Reads(), 2u + ListingCache::kDirectories);
 }
 
+// Whether this process holds a change-notice queue (an inotify instance).
+bool HoldsChangeNotices() {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error).string() == "anon_inode:inotify") return true;
+  }
+  return false;
+}
+
+// A watch makes the process's exit wait for the kernel, which the short-lived tools must not pay.
+TEST_F(ListingCacheTest, TheProcessCacheWatchesOnlyOnceAskedTo) {
+  Touch("Name.Txt");
+  std::filesystem::create_directory(dir_ + "/sub");
+  Touch("sub/Other.Txt");
+  const int result = kvtest::RunInChild([&] {
+    ListingCache& cache = rt::host::Listings();
+    if (cache.Match(dir_, "NAME.TXT").value_or("") != "Name.Txt" || cache.Reads() == 0) return 1;
+    if (HoldsChangeNotices()) return 2;
+    cache.UseWatches();
+    if (cache.Match(dir_ + "/sub", "OTHER.TXT").value_or("") != "Other.Txt") return 3;
+    return HoldsChangeNotices() ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0);
+}
+
 }  // namespace
