@@ -136,7 +136,7 @@ std::string ReplayJournal() {
   }
   std::string done;
   if (OtherLinesFollowTheEntry(*note)) {
-    if (note->target.empty() || rt::TextFile::Rename(note->source, note->target)) {
+    if (note->target.empty() || rt::TextFile::Move(note->source, note->target)) {
       done = "Completed the interrupted placement of " + note->source;
     } else {
       done = "Could not complete the interrupted move of " + note->source;

@@ -194,10 +194,21 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
 
 int MoveByCopy(const std::string& from, const std::string& to) {
   if (IsDirectory(from)) return EXDEV;  // only files are moved between file systems
-  if (int error = CopyToNewFile(from, to)) return error;
-  int error = SyncDirectory(ParentOf(to));
+  // The copy is made under a hidden name and linked to the target only once it is whole, so that a
+  // program killed in mid-copy never leaves a cut file where the next run would place this one.
+  std::string temp = Join(ParentOf(to), ".kvmove.XXXXXX");
+  {
+    Fd out(::mkstemp(temp.data()));
+    if (out.get() < 0) return errno;
+  }
+  ::unlink(temp.c_str());
+  if (int error = CopyToNewFile(from, temp)) return error;
+  int error = ::link(temp.c_str(), to.c_str()) == 0 ? 0 : errno;
+  ::unlink(temp.c_str());
+  if (error != 0) return error;
+  error = SyncDirectory(ParentOf(to));
   if (error == 0 && ::unlink(from.c_str()) != 0) error = errno;
-  if (error) ::unlink(to.c_str());
+  if (error != 0) ::unlink(to.c_str());
   return error;
 }
 
