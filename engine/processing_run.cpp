@@ -35,7 +35,7 @@ struct RunState {
   std::string saved_directory;
 };
 
-ui::WindowSpec ProcessingWindowSpec(RunState& run) {
+ui::WindowDecl ProcessingWindowDecl(RunState& run) {
   return {.row = 2,
           .col = 1,
           .height = 23,
@@ -173,7 +173,7 @@ int PassOfSlot(int slot, const FString<4>& order) {
 void RunProcessing() {
   CheckOpenFile(ConFile);
   RunState run;
-  ui::Window window(ProcessingWindowSpec(run));
+  ui::Window window(ProcessingWindowDecl(run));
   window.Open();
   CurrentWindowScope current(window);
   CurrentPass = 0;

@@ -18,7 +18,7 @@ struct Form {
   rt::FString<132> path;
   rt::FString<132> listing;
   rt::Byte check = 0;
-  ui::Window window{ui::WindowSpec{
+  ui::Window window{ui::WindowDecl{
       .height = 12, .width = 60, .title = "Form", .alerts = {ui::kKeypadPlus, ui::kAlt2},
       .controls = {
           ui::Entry(2, 3, "s30", &action).DisplayOnly(),                        // 1

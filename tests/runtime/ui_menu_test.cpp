@@ -10,7 +10,7 @@ namespace ui = rt::ui;
 
 namespace {
 
-ui::MenuSpec MainMenu() {
+ui::MenuDecl MainMenu() {
   return {.row = 2, .help_id = "INTRODUCTION",
           .menus = {
               ui::Menu("Files", {ui::Item("E&xit", "Exit Kestrova", ui::kCtrlX)}),
