@@ -19,14 +19,14 @@
 //             ui::Button(11, 20, "   &Ok   ").Key(ui::kEnter),
 //             ui::Button(11, 35, "  &Cancel  ").Key(ui::kEsc),
 //         }});
-//     const int path = window.FieldNumber(&KEY.PATH), ok = window.FieldNumber("&Ok");
-//     const int cancel = window.FieldNumber("&Cancel");
+//     const int order = window.FieldNumber(&KEY.ORDER), path = window.FieldNumber(&KEY.PATH);
+//     const int ok = window.FieldNumber("&Ok"), cancel = window.FieldNumber("&Cancel");
 //     window.Open();
 //     for (;;) {
 //       if (window.Selected() == 0) { /* every field completed: write */ break; }
 //       int field = window.Accept();
 //       if (ui::LastKey() == ui::kF5 && field == path) { /* lookup */ window.Display(); continue; }
-//       if (field == ok) { window.Select(1); window.CompleteAll(); ui::SetLastKey(0); continue; }
+//       if (field == ok) { window.Select(order); window.CompleteAll(); ui::SetLastKey(0); continue; }
 //       if (field == cancel) break;
 //     }
 //     window.Close();  // also done by the destructor on every way out
