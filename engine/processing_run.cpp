@@ -38,7 +38,7 @@ struct RunState {
   std::string saved_directory;
 };
 
-ui::WindowSpec ProcessingWindowSpec(RunState& run) {
+ui::WindowDecl ProcessingWindowDecl(RunState& run) {
   return {.row = 2,
           .col = 1,
           .height = 23,
@@ -179,7 +179,7 @@ int PassOfSlot(int slot, const FString<4>& order) {
 RunOutcome RunProcessing() {
   CheckOpenFile(ConFile);
   RunState run;
-  ui::Window window(ProcessingWindowSpec(run));
+  ui::Window window(ProcessingWindowDecl(run));
   window.Open();
   CurrentWindowScope current(window);
   CurrentPass = 0;

@@ -1,8 +1,10 @@
-// The main menu loop and the table of its items' procedures.
+// The main menu: one table of its items and their procedures, which builds the bar and runs the choices.
 #include "shell/main_menu.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/processing_run.h"
 #include "runtime/ui/keys.h"
@@ -13,64 +15,86 @@ namespace {
 
 namespace ui = rt::ui;
 
-constexpr std::string_view kExit = "E&xit";
-
-struct MenuAction {
-  std::string_view item;
-  std::function<void()> run;
+// An item of the bar's menus, in the order they are shown: an item of a menu or of a submenu in
+// it, a separator, or a menu without items, which is chosen from the bar itself.
+struct MainMenuRow {
+  std::string_view menu;
+  std::string_view submenu{};  // the submenu the item is in; empty for none
+  std::string_view item{};     // empty: the row is the menu itself (or a separator)
+  std::string_view status{};
+  int shortcut = 0;
+  bool separator = false;
+  std::function<void()> run{};  // empty: the item ends the menu
 };
 
 std::function<void()> NotAvailable(std::string_view function) {
   return [function] { ShowNotAvailable(function); };
 }
 
-const MenuAction kActions[] = {
-    {"General", NotAvailable("Setup - General")},
-    {"By Phrase", NotAvailable("Keywords and Phrases by Phrase")},
-    {"By &Order", NotAvailable("Keywords and Phrases by Order")},
-    {"By &Path", NotAvailable("Keywords and Phrases by Path")},
-    {"TIC Areas", NotAvailable("TIC Areas")},
-    {"&Import from TIC.CFG", NotAvailable("Import from TIC.CFG")},
-    {"Check Directories", NotAvailable("Check Directories")},
-    {"Normal", RunProcessing},
-    {"Custom", NotAvailable("Process - Custom")},
-    {"About", NotAvailable("About")},
+const MainMenuRow kRows[] = {
+    {.menu = "Files", .item = "E&xit", .status = "Exit Kestrova", .shortcut = ui::kCtrlX},
+    {.menu = "Setup", .item = "General", .run = NotAvailable("Setup - General")},
+    {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By Phrase",
+     .run = NotAvailable("Keywords and Phrases by Phrase")},
+    {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By &Order",
+     .run = NotAvailable("Keywords and Phrases by Order")},
+    {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By &Path",
+     .run = NotAvailable("Keywords and Phrases by Path")},
+    {.menu = "Setup", .item = "TIC Areas", .run = NotAvailable("TIC Areas")},
+    {.menu = "Setup", .separator = true},
+    {.menu = "Setup", .item = "&Import from TIC.CFG", .run = NotAvailable("Import from TIC.CFG")},
+    {.menu = "Setup", .item = "Check Directories", .run = NotAvailable("Check Directories")},
+    {.menu = "Process", .item = "Normal", .run = RunProcessing},
+    {.menu = "Process", .item = "Custom", .run = NotAvailable("Process - Custom")},
+    {.menu = "About", .run = NotAvailable("About")},
 };
 
-void RunItem(const ui::Pulldown& menu, int item) {
-  if (item == 0) return;  // Esc on the bar
-  for (const MenuAction& action : kActions) {
-    if (menu.ItemNumber(action.item) == item) action.run();
+// The row of a chosen item. The pulldown numbers its choices -1, -2, ... in the order they are
+// declared, which is the order of the rows without the separators.
+const MainMenuRow* ChosenRow(int item) {
+  int number = 0;
+  for (const MainMenuRow& row : kRows) {
+    if (row.separator) continue;
+    if (--number == item) return &row;
   }
+  return nullptr;
+}
+
+ui::MenuItem ItemOf(const MainMenuRow& row) {
+  if (row.separator) return ui::Separator();
+  return ui::Item(std::string(row.item), std::string(row.status), row.shortcut);
 }
 
 }  // namespace
 
-ui::MenuSpec MainMenuPulldownSpec() {
-  return {.row = 2, .status_row = 25, .help_id = "INTRODUCTION",
-          .menus = {
-              ui::Menu("Files", {ui::Item(std::string(kExit), "Exit Kestrova", ui::kCtrlX)}),
-              ui::Menu("Setup", {ui::Item("General"),
-                                 ui::Submenu("Keywords and Phrases",
-                                             {ui::Item("By Phrase"), ui::Item("By &Order"), ui::Item("By &Path")}),
-                                 ui::Item("TIC Areas"), ui::Separator(), ui::Item("&Import from TIC.CFG"),
-                                 ui::Item("Check Directories")}),
-              ui::Menu("Process", {ui::Item("Normal"), ui::Item("Custom")}),
-              ui::Menu("About", {}),
-          }};
+ui::MenuDecl MainMenuDecl() {
+  ui::MenuDecl decl{.row = 2, .status_row = 25, .help_id = "INTRODUCTION"};
+  for (const MainMenuRow& row : kRows) {
+    if (decl.menus.empty() || decl.menus.back().text != row.menu) decl.menus.push_back(ui::Menu(std::string(row.menu), {}));
+    std::vector<ui::MenuItem>& items = decl.menus.back().items;
+    if (row.item.empty() && !row.separator) continue;
+    if (row.submenu.empty()) {
+      items.push_back(ItemOf(row));
+      continue;
+    }
+    if (items.empty() || items.back().submenu.empty() || items.back().text != row.submenu)
+      items.push_back(ui::Submenu(std::string(row.submenu), {}));
+    items.back().submenu.push_back(ItemOf(row));
+  }
+  return decl;
 }
 
 void MainMenu() {
-  ui::Pulldown menu(MainMenuPulldownSpec());
-  const int exit_item = menu.ItemNumber(kExit);
+  ui::Pulldown menu(MainMenuDecl());
   menu.Open();
   int last_choice = 0;
   for (;;) {
     menu.Select(last_choice);  // 0 after Esc: the bar opens without a preselected item
     last_choice = menu.Accept();
-    if (last_choice == exit_item) break;
+    const MainMenuRow* chosen = ChosenRow(last_choice);  // none after Esc on the bar
+    if (chosen != nullptr && !chosen->run) break;
     menu.Close();
-    RunItem(menu, last_choice);
+    if (chosen != nullptr) chosen->run();
     menu.Open();
   }
   menu.Close();

@@ -5,7 +5,8 @@
 
 namespace kv {
 
-rt::ui::MenuSpec MainMenuPulldownSpec();
+// The bar and its menus, built from the table of items that MainMenu runs.
+rt::ui::MenuDecl MainMenuDecl();
 // Runs the menu until Exit; the bar opens again on the item chosen last.
 void MainMenu();
 

@@ -59,7 +59,7 @@ void ProgramMain() {
 void MainProcedure() {
   DebugLevel = DebugLevelFromItem(DebugLevel);
   ui::SetGraphicLook(WantsGraphicLook());
-  ui::Window main_window(MainWindowSpec());
+  ui::Window main_window(MainWindowDecl());
   main_window.Open();
 
   NameDataFiles();

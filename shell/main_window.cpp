@@ -30,23 +30,23 @@ constexpr ui::Attr kLetters = ui::MakeAttr(ui::kYellow, ui::kBlue);
 
 }  // namespace
 
-ui::WindowSpec MainWindowSpec() {
-  ui::WindowSpec spec;
-  spec.row = 1;
-  spec.col = 1;
-  spec.frame = ui::Frame::kNone;
-  spec.colours.window = kBackground;
+ui::WindowDecl MainWindowDecl() {
+  ui::WindowDecl decl;
+  decl.row = 1;
+  decl.col = 1;
+  decl.frame = ui::Frame::kNone;
+  decl.colours.window = kBackground;
   const std::string band(ui::kColumns, ' ');
-  spec.controls.push_back(ui::Text(1, 1, band, kBand));
-  spec.controls.push_back(ui::Text(1, 35, "Kestrova 3.0", kBand));
-  spec.controls.push_back(ui::GroupBox(5, 4, 17, 74));
+  decl.controls.push_back(ui::Text(1, 1, band, kBand));
+  decl.controls.push_back(ui::Text(1, 35, "Kestrova 3.0", kBand));
+  decl.controls.push_back(ui::GroupBox(5, 4, 17, 74));
   const int name_col = (ui::kColumns - kNameWidth) / 2 + 1;
   for (size_t i = 0; i < std::size(kBlockName); ++i) {
-    spec.controls.push_back(ui::Text(kNameFirstRow + static_cast<int>(i), name_col, ui::Utf8ToCp437(kBlockName[i]), kLetters));
+    decl.controls.push_back(ui::Text(kNameFirstRow + static_cast<int>(i), name_col, ui::Utf8ToCp437(kBlockName[i]), kLetters));
   }
-  spec.controls.push_back(ui::Text(25, 1, band, kBand));
-  spec.controls.push_back(ui::Text(25, 73, "F1 Help", kBand));
-  return spec;
+  decl.controls.push_back(ui::Text(25, 1, band, kBand));
+  decl.controls.push_back(ui::Text(25, 73, "F1 Help", kBand));
+  return decl;
 }
 
 }  // namespace kv

@@ -6,6 +6,6 @@
 namespace kv {
 
 // The window's declaration; its owner opens it for the program's whole run.
-rt::ui::WindowSpec MainWindowSpec();
+rt::ui::WindowDecl MainWindowDecl();
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // The message box: MessageLines centred in a small framed window that waits for OK.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "runtime/strings.h"
@@ -13,7 +14,7 @@ namespace {
 
 namespace ui = rt::ui;
 
-constexpr int kOkButton = 4;
+constexpr std::string_view kOk = "  &Ok  |";
 
 // The text without outer blanks, preceded by (45 + 1 - its length) div 2 blanks.
 void CentreLine(FString<45>& line) {
@@ -22,20 +23,21 @@ void CentreLine(FString<45>& line) {
 }
 
 void WaitForOk() {
-  ui::WindowSpec spec;
-  spec.height = 9;
-  spec.width = 53;
-  spec.frame = ui::Frame::kBlock;
-  spec.shadow = true;
-  spec.controls = {
-      ui::Entry(3, 5, "s45", &MessageLines.MessageLine1).DisplayOnly(),  // 1
-      ui::Entry(4, 5, "s45", &MessageLines.MessageLine2).DisplayOnly(),  // 2
-      ui::Entry(5, 5, "s45", &MessageLines.MessageLine3).DisplayOnly(),  // 3
-      ui::Button(7, 24, "  &Ok  |"),                                      // 4
+  ui::WindowDecl decl;
+  decl.height = 9;
+  decl.width = 53;
+  decl.frame = ui::Frame::kBlock;
+  decl.shadow = true;
+  decl.controls = {
+      ui::Entry(3, 5, "s45", &MessageLines.MessageLine1).DisplayOnly(),
+      ui::Entry(4, 5, "s45", &MessageLines.MessageLine2).DisplayOnly(),
+      ui::Entry(5, 5, "s45", &MessageLines.MessageLine3).DisplayOnly(),
+      ui::Button(7, 24, std::string(kOk)),
   };
-  ui::Window window(std::move(spec));
+  ui::Window window(std::move(decl));
+  const int ok = window.FieldNumber(kOk);
   window.Open();
-  while (window.Accept() != kOkButton && ui::LastKey() != ui::kEsc) {
+  while (window.Accept() != ok && ui::LastKey() != ui::kEsc) {
   }
   window.Close();
 }

@@ -37,6 +37,9 @@ class Binding {
   // Blank string or zero number.
   bool Empty() const;
 
+  // The same variable.
+  bool operator==(const Binding&) const = default;
+
  private:
   Kind kind_ = Kind::kNone;
   void* ptr_ = nullptr;

@@ -80,7 +80,7 @@ Control Entry(int row, int col, std::string picture, Binding var) {
 }
 
 Control Options(int row, int col, int height, int width, std::string caption, Binding var,
-                std::vector<OptionSpec> options) {
+                std::vector<OptionDecl> options) {
   Control c;
   c.kind = ControlKind::kOptions;
   c.row = row;

@@ -45,7 +45,7 @@ ListSource QueueLines(const Queue<Record>& queue) {
           }};
 }
 
-struct OptionSpec {
+struct OptionDecl {
   int row = 0, col = 0;
   std::string text{};  // "&" marks the hot letter; the variable receives the text without it
 };
@@ -57,7 +57,7 @@ struct Control {
   std::string text{};          // prompt, text, caption ("&" hot letter, "|" ends it), group caption
   std::string picture{};       // entries: "s40", "n_4", "n8", "n1", "n2"
   Binding var{};
-  std::vector<OptionSpec> options{};
+  std::vector<OptionDecl> options{};
   ListSource lines{};
   int key = 0;               // buttons: the key that presses the button from any field
   std::vector<int> alerts{};   // entries and lists: keys that complete the field with that key code
@@ -97,7 +97,7 @@ Control Line(int row, int col, int width);
 Control Entry(int row, int col, std::string picture, Binding var);
 // An option group (one field): the variable receives the chosen option's text cut to its width.
 Control Options(int row, int col, int height, int width, std::string caption, Binding var,
-                std::vector<OptionSpec> options);
+                std::vector<OptionDecl> options);
 // A check box: the variable holds 1 (on) or 0 (off).
 Control Check(int row, int col, std::string text, Binding var);
 // A button: Enter, Space, the hot letter (Alt+letter, or the letter alone when the cursor is on a

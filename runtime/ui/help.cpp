@@ -128,14 +128,16 @@ void ShowHelp(std::string_view id) {
   if (lines.empty()) lines.emplace_back();
   ListSource source{[&lines] { return lines.size(); },
                     [&lines](size_t n) { return std::string_view(lines[n - 1]); }};
-  Window viewer(WindowSpec{.height = kHeight, .width = kWidth, .title = title, .frame = Frame::kDouble,
+  constexpr const char* kClose = " &Close |";
+  Window viewer(WindowDecl{.height = kHeight, .width = kWidth, .title = title, .frame = Frame::kDouble,
                            .shadow = true,
                            .controls = {List(2, 3, kHeight - 4, kWidth - 4, source).ScrollBars(),
-                                        Button(kHeight - 1, kWidth / 2 - 4, " &Close |").Key(kEsc)}});
+                                        Button(kHeight - 1, kWidth / 2 - 4, kClose).Key(kEsc)}});
+  const int close_button = viewer.FieldNumber(kClose);
   viewer.Open();
   for (;;) {
     int field = viewer.Accept();
-    if (field == 2 || LastKey() == kEsc) break;
+    if (field == close_button || LastKey() == kEsc) break;
   }
   viewer.Close();
 }

@@ -52,7 +52,7 @@ struct Place {
 }  // namespace
 
 struct Pulldown::State {
-  MenuSpec spec;
+  MenuDecl decl;
   ColourScheme scheme;
   bool open = false;
   int preselect = 0;
@@ -68,7 +68,7 @@ struct Pulldown::State {
       if (q.m == p.m && q.i == p.i && q.j == p.j) return n;
     return 0;
   }
-  const std::vector<MenuItem>& Items(int m) const { return spec.menus[static_cast<size_t>(m)].items; }
+  const std::vector<MenuItem>& Items(int m) const { return decl.menus[static_cast<size_t>(m)].items; }
   static int Width(const std::vector<MenuItem>& items) {
     int w = 0;
     for (const MenuItem& it : items) {
@@ -82,18 +82,18 @@ struct Pulldown::State {
   }
   void DrawBar(int highlight) {
     Screen& s = TheScreen();
-    s.Fill(spec.row, 1, 1, kColumns, ' ', scheme.menu);
-    for (size_t m = 0; m < spec.menus.size(); ++m) {
+    s.Fill(decl.row, 1, 1, kColumns, ' ', scheme.menu);
+    for (size_t m = 0; m < decl.menus.size(); ++m) {
       Attr a = static_cast<int>(m) == highlight ? scheme.menu_selected : scheme.menu;
-      s.Put(spec.row, title_cols[m] - 1, ' ', a);
-      int w = detail::DrawCaption(spec.row, title_cols[m], spec.menus[m].text, a, scheme.hot_letter);
-      s.Put(spec.row, title_cols[m] + w, ' ', a);
+      s.Put(decl.row, title_cols[m] - 1, ' ', a);
+      int w = detail::DrawCaption(decl.row, title_cols[m], decl.menus[m].text, a, scheme.hot_letter);
+      s.Put(decl.row, title_cols[m] + w, ' ', a);
     }
   }
   void DrawStatus(const std::string& text) {
-    if (spec.status_row <= 0) return;
+    if (decl.status_row <= 0) return;
     TheScreen().Restore(status_saved);
-    if (!text.empty()) WriteAt(spec.status_row, 1, std::string(text).substr(0, kColumns), scheme.menu);
+    if (!text.empty()) WriteAt(decl.status_row, 1, std::string(text).substr(0, kColumns), scheme.menu);
   }
   // Draws a box of items at a screen position; returns nothing, remembers what it covered.
   SavedArea DrawBox(int row, int col, const std::vector<MenuItem>& items, int highlight) {
@@ -142,13 +142,13 @@ struct Pulldown::State {
   }
 };
 
-Pulldown::Pulldown(MenuSpec spec) : state_(std::make_unique<State>()) {
+Pulldown::Pulldown(MenuDecl decl) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  s.spec = std::move(spec);
+  s.decl = std::move(decl);
   int number = 0;
   int col = 3;
-  for (size_t m = 0; m < s.spec.menus.size(); ++m) {
-    const MenuTitle& t = s.spec.menus[m];
+  for (size_t m = 0; m < s.decl.menus.size(); ++m) {
+    const MenuTitle& t = s.decl.menus[m];
     s.title_cols.push_back(col);
     col += static_cast<int>(CaptionText(t.text).size()) + 3;
     if (t.items.empty()) s.numbers.push_back({--number, Place{static_cast<int>(m), -1, -1}});
@@ -171,12 +171,12 @@ Pulldown::~Pulldown() { Close(); }
 void Pulldown::Open() {
   State& s = *state_;
   if (s.open) return;
-  s.scheme = ResolveScheme(s.spec.colours);
-  s.bar_saved = TheScreen().Save(s.spec.row, 1, 1, kColumns);
-  if (s.spec.status_row > 0) s.status_saved = TheScreen().Save(s.spec.status_row, 1, 1, kColumns);
+  s.scheme = ResolveScheme(s.decl.colours);
+  s.bar_saved = TheScreen().Save(s.decl.row, 1, 1, kColumns);
+  if (s.decl.status_row > 0) s.status_saved = TheScreen().Save(s.decl.status_row, 1, 1, kColumns);
   s.open = true;
   s.DrawBar(-1);
-  detail::PushHelpId(s.spec.help_id);
+  detail::PushHelpId(s.decl.help_id);
   Refresh();
 }
 
@@ -184,7 +184,7 @@ void Pulldown::Close() {
   State& s = *state_;
   if (!s.open) return;
   s.CloseDrop();
-  if (s.spec.status_row > 0) TheScreen().Restore(s.status_saved);
+  if (s.decl.status_row > 0) TheScreen().Restore(s.status_saved);
   TheScreen().Restore(s.bar_saved);
   s.open = false;
   detail::PopHelpId();
@@ -197,7 +197,7 @@ void Pulldown::Select(int item) { state_->preselect = item; }
 int Pulldown::ItemNumber(std::string_view text) const {
   const State& s = *state_;
   for (const auto& [n, p] : s.numbers) {
-    const MenuTitle& t = s.spec.menus[static_cast<size_t>(p.m)];
+    const MenuTitle& t = s.decl.menus[static_cast<size_t>(p.m)];
     std::string_view name = t.text;
     if (p.i >= 0) name = t.items[static_cast<size_t>(p.i)].text;
     if (p.j >= 0) name = t.items[static_cast<size_t>(p.i)].submenu[static_cast<size_t>(p.j)].text;
@@ -237,10 +237,10 @@ int Pulldown::Accept() {
     // Paint the bar, the open menus and the status text of what is highlighted.
     s.CloseDrop();
     s.DrawBar(at.m);
-    std::string status = s.spec.menus[static_cast<size_t>(at.m)].status;
+    std::string status = s.decl.menus[static_cast<size_t>(at.m)].status;
     if (dropped) {
       const auto& items = s.Items(at.m);
-      s.drop_row = s.spec.row + 1;
+      s.drop_row = s.decl.row + 1;
       s.drop_saved = s.DrawBox(s.drop_row, s.title_cols[static_cast<size_t>(at.m)] - 1, items, at.i);
       s.drop_col = s.drop_saved->col;
       s.drop_width = State::Width(items);
@@ -256,19 +256,19 @@ int Pulldown::Accept() {
     InputEvent e = detail::NextEvent();
     int key = e.key;
     if (key == kF1) {
-      ShowHelp(detail::HelpIdFor(s.spec.help_id));
+      ShowHelp(detail::HelpIdFor(s.decl.help_id));
       continue;
     }
     for (const auto& [n, p] : s.numbers) {
-      const MenuTitle& t = s.spec.menus[static_cast<size_t>(p.m)];
+      const MenuTitle& t = s.decl.menus[static_cast<size_t>(p.m)];
       const MenuItem* it = p.i < 0 ? nullptr : &t.items[static_cast<size_t>(p.i)];
       if (it && p.j >= 0) it = &it->submenu[static_cast<size_t>(p.j)];
       if (it && it->shortcut != 0 && it->shortcut == key) return finish(n);
     }
     const auto& items = s.Items(at.m);
-    int menus = static_cast<int>(s.spec.menus.size());
+    int menus = static_cast<int>(s.decl.menus.size());
     if (IsMouse(key)) {
-      if (e.row == s.spec.row) {
+      if (e.row == s.decl.row) {
         for (int m = menus - 1; m >= 0; --m)
           if (e.col >= s.title_cols[static_cast<size_t>(m)] - 1) {
             if (s.Items(m).empty()) { at = Place{m, -1, -1}; return finish(s.NumberOf(at)); }
@@ -303,7 +303,7 @@ int Pulldown::Accept() {
     char alt = AltLetter(key);
     if (alt != 0) {
       for (int m = 0; m < menus; ++m)
-        if (MenuHot(s.spec.menus[static_cast<size_t>(m)].text) == alt) {
+        if (MenuHot(s.decl.menus[static_cast<size_t>(m)].text) == alt) {
           if (s.Items(m).empty()) { at = Place{m, -1, -1}; return finish(s.NumberOf(at)); }
           open_drop(m);
         }
@@ -356,7 +356,7 @@ int Pulldown::Accept() {
       open_drop(at.m);
     } else if (letter) {
       for (int m = 0; m < menus; ++m)
-        if (MenuHot(s.spec.menus[static_cast<size_t>(m)].text) == letter) {
+        if (MenuHot(s.decl.menus[static_cast<size_t>(m)].text) == letter) {
           if (s.Items(m).empty()) return finish(s.NumberOf(Place{m, -1, -1}));
           open_drop(m);
           break;

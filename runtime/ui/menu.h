@@ -31,7 +31,7 @@ struct MenuTitle {
 
 MenuTitle Menu(std::string text, std::vector<MenuItem> items, std::string status = {});
 
-struct MenuSpec {
+struct MenuDecl {
   int row = 1;                   // screen row of the bar
   int status_row = 25;           // screen row of the status-line text; 0 = none
   std::string help_id{};
@@ -43,7 +43,7 @@ struct MenuSpec {
 // declaration order (depth first), gets -1, -2, ...
 class Pulldown {
  public:
-  explicit Pulldown(MenuSpec spec);
+  explicit Pulldown(MenuDecl decl);
   ~Pulldown();
   Pulldown(const Pulldown&) = delete;
   Pulldown& operator=(const Pulldown&) = delete;

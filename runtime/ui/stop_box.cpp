@@ -20,6 +20,9 @@ constexpr int kTextWidth = kBoxWidth - 6;
 constexpr int kMostLines = 14;
 constexpr const char* kTitle = "System Status Window";
 constexpr const char* kHeading = "Application Halted By STOP Command";
+constexpr const char* kContinue = " &Continue |";
+constexpr const char* kHalt = " &Halt |";
+constexpr const char* kSystem = " &System |";
 
 }  // namespace
 
@@ -65,25 +68,28 @@ void StopBox(std::string_view text) {
   }
   if (lines.size() > kMostLines) lines.resize(kMostLines);
   int height = static_cast<int>(lines.size()) + 7;
-  WindowSpec spec{.height = height, .width = kBoxWidth, .title = kTitle, .frame = Frame::kDouble, .shadow = true,
+  WindowDecl decl{.height = height, .width = kBoxWidth, .title = kTitle, .frame = Frame::kDouble, .shadow = true,
                   .colours = {.window = MakeAttr(kWhite, kRed), .frame = MakeAttr(kWhite, kRed),
                               .title = MakeAttr(kYellow, kRed), .prompt = MakeAttr(kWhite, kRed)}};
   std::string heading = kHeading;
-  spec.controls.push_back(Text(2, (kBoxWidth - static_cast<int>(heading.size())) / 2 + 1, heading,
+  decl.controls.push_back(Text(2, (kBoxWidth - static_cast<int>(heading.size())) / 2 + 1, heading,
                                MakeAttr(kYellow, kRed)));
-  for (size_t i = 0; i < lines.size(); ++i) spec.controls.push_back(Text(4 + static_cast<int>(i), 4, lines[i]));
+  for (size_t i = 0; i < lines.size(); ++i) decl.controls.push_back(Text(4 + static_cast<int>(i), 4, lines[i]));
   int button_row = height - 1;
-  spec.controls.push_back(Button(button_row, 10, " &Continue |"));  // 1
-  spec.controls.push_back(Button(button_row, 28, " &Halt |"));      // 2
-  spec.controls.push_back(Button(button_row, 42, " &System |"));    // 3
-  Window box(std::move(spec));
+  decl.controls.push_back(Button(button_row, 10, kContinue));
+  decl.controls.push_back(Button(button_row, 28, kHalt));
+  decl.controls.push_back(Button(button_row, 42, kSystem));
+  Window box(std::move(decl));
+  const int continue_button = box.FieldNumber(kContinue);
+  const int halt_button = box.FieldNumber(kHalt);
+  const int system_button = box.FieldNumber(kSystem);
   box.Open();
   for (;;) {
     int field = box.Accept();
-    if (field == 1) break;
+    if (field == continue_button) break;
     // The stack unwinds to the entry point, which restores the terminal and ends as at a normal end.
-    if (field == 2) throw ProgramEnd{0};
-    if (field == 3) {
+    if (field == halt_button) throw ProgramEnd{0};
+    if (field == system_button) {
       RunCommandInterpreter();
       box.Display();
     }

@@ -20,7 +20,7 @@ enum class Frame {
   kFullBlock,  // full-block characters all round
 };
 
-struct WindowSpec {
+struct WindowDecl {
   int row = 0, col = 0;          // screen position of the top-left corner; 0 = centred
   int height = 25, width = 80;
   std::string title{};             // centred in the top row
@@ -30,11 +30,17 @@ struct WindowSpec {
   std::string help_id{};           // F1 opens the help file at this section
   std::vector<int> alerts{};       // keys that end an accept in any field (Alt+2, keypad "+", Esc ...)
   std::vector<Control> controls{}; // fields numbered 1, 2, ... in order; prompts, texts not counted
+
+  // The number of the field bound to a variable (FieldNumber(&KEY.PATH)), or of the field whose
+  // caption is the given one, compared as shown and without outer blanks (FieldNumber("&Ok")
+  // finds "  &Ok  |"); 0 when no field has it. The first of two such fields counts.
+  int FieldNumber(Binding var) const;
+  int FieldNumber(std::string_view caption) const;
 };
 
 class Window {
  public:
-  explicit Window(WindowSpec spec);
+  explicit Window(WindowDecl decl);
   ~Window();  // closes the window when it is still open
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -71,6 +77,9 @@ class Window {
   bool IsEnabled(int field) const;
 
   int FieldCount() const;
+  // As WindowDecl::FieldNumber.
+  int FieldNumber(Binding var) const;
+  int FieldNumber(std::string_view caption) const;
   // The field's shown text (an entry as displayed, a list's highlighted line, an option's text).
   std::string FieldText(int field) const;
   // Screen position (1-based) and size of a field.
@@ -85,7 +94,7 @@ class Window {
   // The window's screen position and size (after centring).
   int Row() const;
   int Column() const;
-  const WindowSpec& Spec() const;
+  const WindowDecl& Decl() const;
 
   struct State;
 

@@ -40,7 +40,7 @@ class TerminalHandover : public ::testing::Test {
     table[ui::kNormal] = ui::MakeAttr(ui::kYellow, ui::kBlue);
     ui::SetColourTable(table);
     ui::ClearScreen(ui::kNormal);
-    auto window = std::make_unique<ui::Window>(ui::WindowSpec{
+    auto window = std::make_unique<ui::Window>(ui::WindowDecl{
         .height = 6, .width = 40, .title = "Processing", .frame = ui::Frame::kDouble, .shadow = true,
         .controls = {ui::Text(3, 4, "Extracting FILE_ID.DIZ")}});
     window->Open();

@@ -2,6 +2,7 @@
 // letters, alerts, the type-ahead and mouse clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct Form {
   rt::FString<132> path;
   rt::FString<132> listing;
   rt::Byte check = 0;
-  ui::Window window{ui::WindowSpec{
+  ui::Window window{ui::WindowDecl{
       .height = 12, .width = 60, .title = "Form", .alerts = {ui::kKeypadPlus, ui::kAlt2},
       .controls = {
           ui::Entry(2, 3, "s30", &action).DisplayOnly(),                        // 1
@@ -136,6 +137,7 @@ TEST(UiButtons, KeysHotLettersAndAlertsEndTheAccept) {
       {"F5 not alerted in another field", 3, {ui::kF5, ui::kTab}, 3, ui::kTab},
       {"Alt+hot letter of a prompt selects its field", 4, {ui::AltKey('L'), 'x', ui::kTab}, 3, ui::kTab},
       {"Alt+hot letter of a check box toggles it", 2, {ui::AltKey('T')}, 4, ui::AltKey('T')},
+      {"Tab from a button onto an entry starts editing it", 6, {ui::kTab, 'x', ui::kTab}, 2, ui::kTab},
   };
   for (const KeyCase& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -146,6 +148,47 @@ TEST(UiButtons, KeysHotLettersAndAlertsEndTheAccept) {
     EXPECT_EQ(f.window.Accept(), tc.field);
     EXPECT_EQ(ui::LastKey(), tc.last_key);
   }
+}
+
+struct FieldNumberCase {
+  const char* name;
+  std::function<int(const ui::Window&)> lookup;
+  int field;
+};
+
+TEST(UiFieldNumber, FindsFieldsByVariableAndByCaption) {
+  ui::VirtualSession session;
+  Form f;
+  rt::FString<132> elsewhere;
+  const std::vector<FieldNumberCase> cases = {
+      {"a display-only entry is a field", [&](const ui::Window& w) { return w.FieldNumber(&f.action); }, 1},
+      {"entry by variable", [&](const ui::Window& w) { return w.FieldNumber(&f.listing); }, 3},
+      {"check box by variable", [&](const ui::Window& w) { return w.FieldNumber(&f.check); }, 4},
+      {"a variable no field has", [&](const ui::Window& w) { return w.FieldNumber(&elsewhere); }, 0},
+      {"caption as declared", [](const ui::Window& w) { return w.FieldNumber("  &Cancel  "); }, 6},
+      {"caption without blanks and hot mark", [](const ui::Window& w) { return w.FieldNumber("Ok"); }, 5},
+      {"check box by caption", [](const ui::Window& w) { return w.FieldNumber("Check .TIC Files"); }, 4},
+      {"a prompt is not a field", [](const ui::Window& w) { return w.FieldNumber("&Path:"); }, 0},
+      {"a blank caption names nothing", [](const ui::Window& w) { return w.FieldNumber("  "); }, 0},
+  };
+  for (const FieldNumberCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    EXPECT_EQ(tc.lookup(f.window), tc.field);
+  }
+}
+
+TEST(UiFieldNumber, DeclarationAnswersBeforeAWindowIsMade) {
+  rt::FString<11> fail;
+  rt::Byte check = 0;
+  const ui::WindowDecl decl{
+      .controls = {ui::Prompt(1, 1, "&Mode:"),
+                   ui::Options(2, 3, 5, 20, "If invalid password:", &fail, {{3, 5, "&Skip"}, {4, 5, "&Delete"}}),
+                   ui::Check(7, 3, "&Log", &check), ui::Button(9, 3, " &Ok |")}};
+  EXPECT_EQ(decl.FieldNumber(&fail), 1);  // an option group is one field, whatever its options
+  EXPECT_EQ(decl.FieldNumber("If invalid password:"), 1);
+  EXPECT_EQ(decl.FieldNumber(&check), 2);
+  EXPECT_EQ(decl.FieldNumber("&Ok"), 3);
+  EXPECT_EQ(decl.FieldNumber("Skip"), 0);  // options are not fields of their own
 }
 
 TEST(UiButtons, EscWithoutAnEscButtonEndsWithNoField) {

@@ -18,7 +18,7 @@ using Line = rt::FString<30>;
 struct ListForm {
   rt::Queue<Line> queue;
   rt::FString<10> locator;
-  ui::Window window{ui::WindowSpec{
+  ui::Window window{ui::WindowDecl{
       .row = 1, .col = 1, .height = 10, .width = 40, .frame = ui::Frame::kNone, .alerts = {ui::kF10},
       .controls = {ui::List(2, 2, 5, 20, queue).Fixed(2),  // 1
                    ui::Entry(8, 2, "s10", &locator)}}};    // 2

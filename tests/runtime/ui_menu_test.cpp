@@ -10,32 +10,34 @@ namespace ui = rt::ui;
 
 namespace {
 
-ui::MenuSpec MainMenu() {
-  return {.row = 2, .help_id = "INTRODUCTION",
+// A bar with every kind of entry: a shortcut with a status text, a submenu, a separator, explicit
+// and first-letter hot letters, and a menu without items.
+ui::MenuDecl SmallMenu() {
+  return {.row = 2, .help_id = "MENU",
           .menus = {
-              ui::Menu("Files", {ui::Item("E&xit", "Exit Kestrova", ui::kCtrlX)}),
-              ui::Menu("Setup", {ui::Item("General"),
-                                 ui::Submenu("Keywords and Phrases",
-                                             {ui::Item("By Phrase"), ui::Item("By &Order"), ui::Item("By &Path")}),
-                                 ui::Item("TIC Areas"), ui::Separator(), ui::Item("&Import from TIC.CFG"),
-                                 ui::Item("Check Directories")}),
-              ui::Menu("Process", {ui::Item("Normal"), ui::Item("Custom")}),
-              ui::Menu("About", {}),
+              ui::Menu("Game", {ui::Item("&Quit", "Leave the game", ui::kCtrlX)}),
+              ui::Menu("Shapes", {ui::Item("Circle"),
+                                  ui::Submenu("Kinds of Polygon",
+                                              {ui::Item("Triangle"), ui::Item("S&quare"), ui::Item("&Pentagon")}),
+                                  ui::Item("Tiles"), ui::Separator(), ui::Item("&Import Shapes"),
+                                  ui::Item("Check Sizes")}),
+              ui::Menu("Run", {ui::Item("Fast"), ui::Item("Slow")}),
+              ui::Menu("Help", {}),
           }};
 }
 
 TEST(UiMenu, ItemsAreNumberedInDeclarationOrder) {
   ui::VirtualSession session;
-  ui::Pulldown menu(MainMenu());
-  EXPECT_EQ(menu.ItemNumber("E&xit"), -1);
-  EXPECT_EQ(menu.ItemNumber("General"), -2);
-  EXPECT_EQ(menu.ItemNumber("By Phrase"), -3);
-  EXPECT_EQ(menu.ItemNumber("By Path"), -5);
-  EXPECT_EQ(menu.ItemNumber("TIC Areas"), -6);
-  EXPECT_EQ(menu.ItemNumber("Import from TIC.CFG"), -7);
-  EXPECT_EQ(menu.ItemNumber("Custom"), -10);
-  EXPECT_EQ(menu.ItemNumber("About"), -11);
-  EXPECT_EQ(menu.ItemNumber("Keywords and Phrases"), 0);
+  ui::Pulldown menu(SmallMenu());
+  EXPECT_EQ(menu.ItemNumber("&Quit"), -1);
+  EXPECT_EQ(menu.ItemNumber("Circle"), -2);
+  EXPECT_EQ(menu.ItemNumber("Triangle"), -3);
+  EXPECT_EQ(menu.ItemNumber("Pentagon"), -5);
+  EXPECT_EQ(menu.ItemNumber("Tiles"), -6);
+  EXPECT_EQ(menu.ItemNumber("Import Shapes"), -7);
+  EXPECT_EQ(menu.ItemNumber("Slow"), -10);
+  EXPECT_EQ(menu.ItemNumber("Help"), -11);
+  EXPECT_EQ(menu.ItemNumber("Kinds of Polygon"), 0);
 }
 
 struct ChoiceCase {
@@ -58,7 +60,7 @@ TEST(UiMenu, OperatorChoices) {
       {"submenu hot letter", 0, {'s', 'k', 'p'}, -5},
       {"separator is skipped", -6, {ui::kDown, ui::kEnter}, -7},
       {"a menu without items is chosen from the bar", 0, {ui::kLeft, ui::kEnter}, -11},
-      {"hot letter of a menu without items", 0, {'a'}, -11},
+      {"hot letter of a menu without items", 0, {'h'}, -11},
       {"preselection opens on the item", -10, {ui::kEnter}, -10},
       {"preselection inside the submenu", -5, {ui::kEnter}, -5},
       {"Esc steps back: submenu, menu, bar", -4, {ui::kEsc, ui::kEsc, ui::kEsc}, 0},
@@ -67,7 +69,7 @@ TEST(UiMenu, OperatorChoices) {
   for (const ChoiceCase& tc : cases) {
     SCOPED_TRACE(tc.name);
     ui::VirtualSession session;
-    ui::Pulldown menu(MainMenu());
+    ui::Pulldown menu(SmallMenu());
     menu.Open();
     menu.Select(tc.preselect);
     for (int k : tc.keys) session->Key(k);
@@ -82,25 +84,25 @@ TEST(UiMenu, OperatorChoices) {
 
 TEST(UiMenu, MouseChoosesFromTheBarAndTheMenu) {
   ui::VirtualSession session;
-  ui::Pulldown menu(MainMenu());
+  ui::Pulldown menu(SmallMenu());
   menu.Open();
-  session->Click(2, 12);  // "Setup" on the bar
-  session->Click(5, 13);  // "Keywords and Phrases", the second item of its menu
-  session->Click(6, 38);  // "By Phrase", the first item of the submenu to the right
+  session->Click(2, 12);  // "Shapes" on the bar
+  session->Click(5, 13);  // "Kinds of Polygon", the second item of its menu
+  session->Click(6, 38);  // "Triangle", the first item of the submenu to the right
   EXPECT_EQ(menu.Accept(), -3);
 }
 
 TEST(UiMenu, StatusLineShowsTheHighlightedItemsText) {
   ui::VirtualSession session;
-  ui::Pulldown menu(MainMenu());
+  ui::Pulldown menu(SmallMenu());
   menu.Open();
   menu.Select(-1);
   session->Key(ui::kF10);  // not a menu key: the script then runs out while the menu is down
   EXPECT_THROW(menu.Accept(), ui::ScriptExhausted);
-  EXPECT_EQ(session->Row(25).substr(0, 13), "Exit Kestrova");
+  EXPECT_EQ(session->Row(25).substr(0, 14), "Leave the game");
   menu.Close();  // the terminal froze when the script ran out: read the screen model itself
-  EXPECT_EQ(ui::TheScreen().RowText(25).substr(0, 13), std::string(13, ' '));
-  EXPECT_EQ(ui::TheScreen().RowText(2).substr(0, 13), std::string(13, ' '));
+  EXPECT_EQ(ui::TheScreen().RowText(25).substr(0, 14), std::string(14, ' '));
+  EXPECT_EQ(ui::TheScreen().RowText(2).substr(0, 14), std::string(14, ' '));
 }
 
 }  // namespace

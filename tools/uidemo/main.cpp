@@ -23,13 +23,15 @@ int main(int argc, char** argv) {
   ui::ClearScreen();
   if (big) ui::SetTextRows(50);
   ui::WriteAt(1, 1, "Rows: " + std::to_string(ui::TextRows()));
+  constexpr const char* kOk = "   &Ok   ";
+  constexpr const char* kCancel = "  &Cancel  ";
   ui::Window form({.height = 10, .width = 50, .title = "Demo Form", .frame = ui::Frame::kDouble, .shadow = true,
                    .controls = {
                        ui::Prompt(3, 4, "&Name:"),
                        ui::Entry(3, 12, "s20", &name).Upper(),
                        ui::Check(5, 4, "&Checked", &checked),
-                       ui::Button(8, 10, "   &Ok   ").Key(ui::kEnter),
-                       ui::Button(8, 28, "  &Cancel  ").Key(ui::kEsc),
+                       ui::Button(8, 10, kOk).Key(ui::kEnter),
+                       ui::Button(8, 28, kCancel).Key(ui::kEsc),
                    }});
   form.Open();
   if (crash) {
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
   int last = 0;
   for (;;) {
     int field = form.Accept();
-    if (field == 3 || field == 4) {
+    if (field == form.FieldNumber(kOk) || field == form.FieldNumber(kCancel)) {
       last = field;
       break;
     }

@@ -1,0 +1,54 @@
+// The main menu on the virtual screen: every item runs its own procedure.
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/ui/keys.h"
+#include "runtime/ui/virtual_terminal.h"
+#include "tests/shell/screen_helper.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace ui = rt::ui;
+
+class MainMenuTest : public kvtest::ShellTest {
+ protected:
+  ui::VirtualSession session_;
+};
+
+struct ItemCase {
+  std::vector<int> keys;
+  const char* shows;  // the name in the item's "not available yet" message
+};
+
+TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
+  const std::vector<ItemCase> cases = {
+      {{ui::AltKey('S'), 'g'}, "Setup - General"},
+      {{ui::AltKey('S'), 'k', 'b'}, "Keywords and Phrases by Phrase"},
+      {{ui::AltKey('S'), 'k', 'o'}, "Keywords and Phrases by Order"},
+      {{ui::AltKey('S'), 'k', 'p'}, "Keywords and Phrases by Path"},
+      {{ui::AltKey('S'), 't'}, "TIC Areas"},
+      {{ui::AltKey('S'), 'i'}, "Import from TIC.CFG"},
+      {{ui::AltKey('S'), 'c'}, "Check Directories"},
+      {{ui::AltKey('P'), 'c'}, "Process - Custom"},
+      {{ui::AltKey('A')}, "About"},
+  };
+  for (const ItemCase& tc : cases) {
+    SCOPED_TRACE(tc.shows);
+    for (int key : tc.keys) session_->Key(key);
+    const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::MainMenu);
+    EXPECT_TRUE(screen.Shows(tc.shows)) << screen.text;
+    EXPECT_TRUE(screen.Shows("is not available yet.")) << screen.text;
+  }
+}
+
+TEST_F(MainMenuTest, ShortcutEndsTheMenu) {
+  session_->Key(ui::kCtrlX);
+  kv::MainMenu();
+  EXPECT_EQ(session_->Pending(), 0u);
+}
+
+}  // namespace
