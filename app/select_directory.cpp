@@ -20,7 +20,7 @@ constexpr int kOk = 4;
 constexpr int kCancel = 5;
 }  // namespace field
 
-ui::WindowSpec SelectDirectoryWindow(PickerMask& mask, PickerWalk& walk) {
+ui::WindowDecl SelectDirectoryWindow(PickerMask& mask, PickerWalk& walk) {
   return {.height = 18, .width = 46, .title = "Select Directory", .frame = ui::Frame::kDouble,
           .shadow = true, .help_id = "keys",
           .controls = {

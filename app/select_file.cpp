@@ -27,7 +27,7 @@ constexpr int kCancel = 6;
 constexpr std::string_view kSearching = "Searching...";
 constexpr std::string_view kNoMatch = "  NO MATCH  ";
 
-ui::WindowSpec SelectFileWindow(PickerMask& mask, PickerWalk& walk, rt::Queue<FileListEntry>& files) {
+ui::WindowDecl SelectFileWindow(PickerMask& mask, PickerWalk& walk, rt::Queue<FileListEntry>& files) {
   return {.height = 19, .width = 50, .title = "Select File", .frame = ui::Frame::kDouble,
           .shadow = true, .help_id = "keys",
           .controls = {
