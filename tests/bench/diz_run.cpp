@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kArchives = 500;
-constexpr int kCallPairs = 300;
+constexpr int kRounds = 300;
 
 std::string ArchiveName(size_t n) {
   char name[16];
@@ -198,30 +198,31 @@ struct CallFigures {
   double wall_ms = 0;
 };
 
-// One extraction of FILE_ID.DIZ into the current directory, the file removed after it; the two
-// programs of a pair take turns, so that a change in the machine's load meets both alike.
-std::pair<CallFigures, CallFigures> PairedCalls(const std::vector<std::string>& ours, const std::vector<std::string>& system) {
-  CallFigures figures[2];
-  for (int i = 0; i < kCallPairs; ++i) {
-    for (int which = 0; which < 2; ++which) {
+// Each program once per round, for kRounds rounds, FILE_ID.DIZ removed after every call: taking
+// turns, the programs meet a change in the machine's load alike. Figures per call, in order.
+std::vector<CallFigures> TakingTurns(const std::vector<std::vector<std::string>>& programs) {
+  std::vector<CallFigures> figures(programs.size());
+  for (int round = 0; round < kRounds; ++round) {
+    for (size_t which = 0; which < programs.size(); ++which) {
       const auto start = std::chrono::steady_clock::now();
-      const Spawned run = Spawn(which == 0 ? ours : system, false);
-      figures[which].wall_ms += 1000.0 * Seconds(start) / kCallPairs;
-      figures[which].cpu_ms += 1000.0 * run.cpu / kCallPairs;
-      if (run.exit_code != 0) std::fprintf(stderr, "%s failed (%d)\n", (which == 0 ? ours : system)[0].c_str(), run.exit_code);
+      const Spawned run = Spawn(programs[which], false);
+      figures[which].wall_ms += 1000.0 * Seconds(start) / kRounds;
+      figures[which].cpu_ms += 1000.0 * run.cpu / kRounds;
+      if (run.exit_code != 0) std::fprintf(stderr, "%s failed (%d)\n", programs[which][0].c_str(), run.exit_code);
       ::unlink("FILE_ID.DIZ");
     }
   }
-  return {figures[0], figures[1]};
+  return figures;
 }
 
-void PrintPair(const char* ours_name, const char* system_name, const std::pair<CallFigures, CallFigures>& pair,
-               const CallFigures& floor) {
-  std::printf("  %-8s %6.3f ms CPU  %6.3f ms wall | %-6s %6.3f ms CPU  %6.3f ms wall | CPU ratio %.2f,"
-              " wall above the floor %.2f\n",
-              ours_name, pair.first.cpu_ms, pair.first.wall_ms, system_name, pair.second.cpu_ms, pair.second.wall_ms,
-              pair.first.cpu_ms / pair.second.cpu_ms,
-              (pair.first.wall_ms - floor.wall_ms) / (pair.second.wall_ms - floor.wall_ms));
+// Ours, the system's own and /bin/true (the floor of a spawn) taking turns.
+void PrintComparison(const char* ours_name, const std::vector<std::string>& ours, const char* system_name,
+                     const std::vector<std::string>& system) {
+  const std::vector<CallFigures> f = TakingTurns({ours, system, {"/bin/true"}});
+  std::printf("  %-8s %6.3f ms CPU %7.3f ms wall | %-6s %6.3f ms CPU %7.3f ms wall | /bin/true %6.3f ms CPU"
+              " %7.3f ms wall | CPU ratio %.2f, wall above /bin/true %.2f\n",
+              ours_name, f[0].cpu_ms, f[0].wall_ms, system_name, f[1].cpu_ms, f[1].wall_ms, f[2].cpu_ms, f[2].wall_ms,
+              f[0].cpu_ms / f[1].cpu_ms, (f[0].wall_ms - f[2].wall_ms) / (f[1].wall_ms - f[2].wall_ms));
 }
 
 }  // namespace
@@ -282,17 +283,6 @@ int main() {
     return 1;
   }
   fs::current_path(calls);
-  CallFigures floor;
-  for (int i = 0; i < kCallPairs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    floor.cpu_ms += 1000.0 * Spawn({"/bin/true"}, false).cpu / kCallPairs;
-    floor.wall_ms += 1000.0 * Seconds(start) / kCallPairs;
-  }
-  const auto zip_pair = PairedCalls({bin + "/pkunzip", "-O", "ONE.ZIP", "FILE_ID.DIZ"},
-                                    {"/usr/bin/unzip", "-o", "-qq", "ONE.ZIP", "FILE_ID.DIZ"});
-  const auto lha_pair = PairedCalls({bin + "/lha", "E", "-O", "ONE.LZH", "FILE_ID.DIZ"},
-                                    {"/usr/bin/lhasa", "eqf", "ONE.LZH", "FILE_ID.DIZ"});
-
   auto ms = [](double seconds) { return 1000.0 * seconds / kArchives; };
   std::printf("FILE_ID.DIZ pass, /BATCH, %zu ZIP archives: described, listed and moved\n", kArchives);
   std::printf("  reference, unzip -p + append + rename: %8.3f s  %7.3f ms per archive  (%zu described)\n",
@@ -308,10 +298,11 @@ int main() {
               ms(unzip_loop.children_cpu + unzip_loop.self_cpu), ms(unzip_loop.children_cpu),
               ms(own_loop.children_cpu + own_loop.self_cpu), ms(own_loop.children_cpu),
               ms(run.children_cpu + run.self_cpu), ms(run.children_cpu), ms(run.self_cpu));
-  std::printf("One extraction of FILE_ID.DIZ, %d calls each, taking turns; /bin/true: %.3f ms CPU, %.3f ms wall\n",
-              kCallPairs, floor.cpu_ms, floor.wall_ms);
-  PrintPair("pkunzip", "unzip", zip_pair, floor);
-  PrintPair("lha", "lhasa", lha_pair, floor);
+  std::printf("One extraction of FILE_ID.DIZ, %d calls of each program, taking turns\n", kRounds);
+  PrintComparison("pkunzip", {bin + "/pkunzip", "-O", "ONE.ZIP", "FILE_ID.DIZ"}, "unzip",
+                  {"/usr/bin/unzip", "-o", "-qq", "ONE.ZIP", "FILE_ID.DIZ"});
+  PrintComparison("lha", {bin + "/lha", "E", "-O", "ONE.LZH", "FILE_ID.DIZ"}, "lhasa",
+                  {"/usr/bin/lhasa", "eqf", "ONE.LZH", "FILE_ID.DIZ"});
   kv::ClearGlobals();
   rt::ui::EndSession();
   return 0;
