@@ -1,10 +1,14 @@
 // Archiver commands: extraction under the run policy, and the additions of the description and the extra file.
 #include "engine/archiver_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "engine/progress.h"
 #include "runtime/child_program.h"
+#include "runtime/dos_view.h"
 #include "runtime/settings.h"
 #include "runtime/ui/input.h"
 #include "shell/globals.h"
@@ -114,8 +118,17 @@ std::string AddCommandLine(ArchiveKind kind, std::string_view archive, std::stri
 }
 
 void RunExtractCommand(std::string_view command_line) {
-  if (UseSwappingRun == 0 && rt::RunPlain(command_line, rt::screen_mode::kHandOver) != 0) UseSwappingRun = 1;
-  if (UseSwappingRun != 0) rt::RunSwapping(command_line, rt::screen_mode::kHandOver);
+  constexpr rt::ChildWrites kCapped = rt::ChildWrites::kExtraction;
+  if (UseSwappingRun == 0 && rt::RunPlain(command_line, rt::screen_mode::kHandOver, kCapped) != 0) UseSwappingRun = 1;
+  if (UseSwappingRun != 0) rt::RunSwapping(command_line, rt::screen_mode::kHandOver, kCapped);
+}
+
+void DiscardOverCapFile(std::string_view name) {
+  const std::optional<std::string> host = rt::Dos().HostPath(name);
+  struct stat st {};
+  if (host && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<uint64_t>(st.st_size) > rt::kExtractionFileCap)
+    ::unlink(host->c_str());
 }
 
 void UnarchiveFile(std::string_view archive) {
@@ -124,6 +137,7 @@ void UnarchiveFile(std::string_view archive) {
   if (ExtractsFrom(ArchiveKind::kZip, archive)) UnarchiveZip(archive, file);
   for (ArchiveKind kind : {ArchiveKind::kArj, ArchiveKind::kLha})
     if (ExtractsFrom(kind, archive)) RunExtractCommand(ExtractCommandLine(kind, archive, file));
+  DiscardOverCapFile(file);
   CheckOpenFile(KeyFile);
   ShowDebugLine("");
 }

@@ -29,9 +29,15 @@ std::string AddCommandLine(ArchiveKind kind, std::string_view archive, std::stri
 
 // The run policy of extractions: a plain run first while UseSwappingRun is 0; when it fails,
 // UseSwappingRun becomes 1 for the rest of the program and the command is run again swapping.
+// Either run writes no file beyond the extraction cap.
 void RunExtractCommand(std::string_view command_line);
 
-// Extracts the file named by WorkTextFileName from the archive into the current directory.
+// Removes the file of the current directory when it is larger than the extraction cap: what a
+// program that is not ours left when it met the file-size limit of its run (the archive counts as
+// not holding that member).
+void DiscardOverCapFile(std::string_view name);
+// Extracts the file named by WorkTextFileName from the archive into the current directory; none
+// is left when the member is over the extraction cap.
 void UnarchiveFile(std::string_view archive);
 // Writes DescriptionLineQueue as the description file (CON.DIZTOADD, else FILE_ID.DIZ) and adds it to
 // the archive of the current WorkQueue entry; nothing is added when the file could not be written.

@@ -139,12 +139,14 @@ void ExtractDocAsDiz() {
                       "is a link, not a directory of its own.", "Documents of the archive not unpacked.");
   } else if (WriteTempBatchFile(*kind, archive)) {
     // A batch file cut short (or an old one left in its place) must never run.
-    rt::RunSwapping(rt::Config().Lookup("COMSPEC") + " /C " + kTempBatchName, rt::screen_mode::kLeaveDisplay);
+    rt::RunSwapping(rt::Config().Lookup("COMSPEC") + " /C " + kTempBatchName, rt::screen_mode::kLeaveDisplay,
+                    rt::ChildWrites::kExtraction);
     if (scratch == ScratchKind::kAbsent) RemoveScratchDirectoryOfThisRun();
   }
   RemoveEveryCase(kTempBatchName);
   CheckOpenFile(KeyFile);
   DebugSwitchNote("Done unarchiving file");
+  DiscardOverCapFile(kDizName);
   if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
   WorkTextFile.Close();
   RemoveEveryCase(kDizName);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,9 +161,40 @@ std::string DriveValue(char letter, const std::string& setting) {
   return directory.empty() ? setting : directory;
 }
 
+// While it lives, children spawned inherit a file-size limit and an ignored SIGXFSZ; the program's
+// own limit and disposition come back as soon as the child has started.
+class InheritedFileSizeLimit {
+ public:
+  explicit InheritedFileSizeLimit(bool active) : active_(active) {
+    if (!active_) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &old_action_);
+    ::getrlimit(RLIMIT_FSIZE, &old_limit_);
+    rlimit capped = old_limit_;
+    // One byte over the cap, so that a file a program cut at the limit is told apart from a
+    // member of exactly the cap's size (ours stop at the cap itself).
+    capped.rlim_cur = std::min<rlim_t>(kExtractionFileCap + 1, old_limit_.rlim_cur);
+    ::setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~InheritedFileSizeLimit() {
+    if (!active_) return;
+    ::setrlimit(RLIMIT_FSIZE, &old_limit_);
+    sigaction(SIGXFSZ, &old_action_, nullptr);
+  }
+  InheritedFileSizeLimit(const InheritedFileSizeLimit&) = delete;
+  InheritedFileSizeLimit& operator=(const InheritedFileSizeLimit&) = delete;
+
+ private:
+  bool active_;
+  rlimit old_limit_ {};
+  struct sigaction old_action_ {};
+};
+
 // Starts the child with standard input from /dev/null (and, when the display is left alone, its
 // output there too), interrupts reaching only the child, and waits for its end.
-int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
+int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, ChildWrites writes) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -184,11 +216,17 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
   const ChildInterrupts interrupts;
   std::vector<std::string> env = ChildEnvironment();
   env.push_back("KESTROVA_RUN=" + std::string(run_kind));
+  const bool capped = writes == ChildWrites::kExtraction;
+  if (capped) env.push_back(std::string(kExtractionCapVariable) + "=" + std::to_string(kExtractionFileCap));
   std::vector<char*> argv = PointerVector(command.argv);
   std::vector<char*> envp = PointerVector(env);
   pid_t pid = 0;
-  int spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(),
-                                envp.data());
+  int spawn_error;
+  {
+    const InheritedFileSizeLimit limit(capped);
+    spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(),
+                              envp.data());
+  }
   if (terminal >= 0) ::close(terminal);
   int result = run_result::kNotStarted;
   if (spawn_error != 0) {
@@ -210,7 +248,7 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind) {
   return result;
 }
 
-int Run(std::string_view command_line, int mode, std::string_view run_kind) {
+int Run(std::string_view command_line, int mode, std::string_view run_kind, ChildWrites writes) {
   std::optional<ChildCommand> command = PrepareCommand(command_line);
   if (!command) {
     g_last_result = run_result::kNotStarted;
@@ -218,7 +256,7 @@ int Run(std::string_view command_line, int mode, std::string_view run_kind) {
   }
   bool hand_over = mode == screen_mode::kHandOver || mode == screen_mode::kBlankFirst;
   if (hand_over && g_before_child) g_before_child(mode == screen_mode::kBlankFirst);
-  g_last_result = SpawnAndWait(*command, mode, run_kind);
+  g_last_result = SpawnAndWait(*command, mode, run_kind, writes);
   if (hand_over && g_after_child) g_after_child();
   return g_last_result;
 }
@@ -329,9 +367,13 @@ std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
   return command;
 }
 
-int RunPlain(std::string_view command_line, int mode) { return Run(command_line, mode, "PLAIN"); }
+int RunPlain(std::string_view command_line, int mode, ChildWrites writes) {
+  return Run(command_line, mode, "PLAIN", writes);
+}
 
-int RunSwapping(std::string_view command_line, int mode) { return Run(command_line, mode, "SWAP"); }
+int RunSwapping(std::string_view command_line, int mode, ChildWrites writes) {
+  return Run(command_line, mode, "SWAP", writes);
+}
 
 int LastRunResult() { return g_last_result; }
 

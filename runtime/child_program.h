@@ -4,6 +4,7 @@
 #include <spawn.h>
 
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,11 +80,24 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line);
 // program cannot be found.
 std::optional<ChildCommand> PrepareCommand(std::string_view command_line);
 
+// A description is read from a few hundred short lines, so an extraction for one never needs a
+// large file; a member that inflates to gigabytes must not fill the disk.
+inline constexpr uint64_t kExtractionFileCap = uint64_t{1} << 20;
+// The environment variable through which our archivers learn the cap, so that they skip a larger
+// member before writing any of it.
+inline constexpr std::string_view kExtractionCapVariable = "KESTROVA_EXTRACT_CAP";
+
+// What a child may write. kExtraction: no file beyond kExtractionFileCap + 1 bytes, for the child and
+// what it starts (RLIMIT_FSIZE, with SIGXFSZ ignored so that a program meets a failed write and can
+// remove its partial file instead of being killed), and KESTROVA_EXTRACT_CAP set to the cap. Both
+// are inherited by what the child starts, as the batch file of the documentation pass does.
+enum class ChildWrites { kAnySize, kExtraction };
+
 // The plain run: the program stays in memory; waits for the child's end. Returns LastRunResult().
-int RunPlain(std::string_view command_line, int mode);
+int RunPlain(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
 // The swapping run: on the host there is no memory to give up, so it starts and waits as the plain
 // run does; the child sees KESTROVA_RUN=SWAP instead of KESTROVA_RUN=PLAIN in its environment.
-int RunSwapping(std::string_view command_line, int mode);
+int RunSwapping(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
 // 0 only when the last child started and ended with exit code 0; its exit code, or a run_result code.
 int LastRunResult();
 

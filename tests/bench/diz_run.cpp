@@ -1,12 +1,16 @@
-// Benchmark: a "/BATCH" FILE_ID.DIZ run over 500 ZIP archives beside 500 bare pkunzip extractions of the same files.
+// Benchmark: a "/BATCH" FILE_ID.DIZ run over 500 ZIP archives beside the least a perfect tool does,
+// and one extraction by each stand-in archiver beside the system's own.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,14 +29,23 @@
 #include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
+extern char** environ;
+
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr size_t kArchives = 500;
+constexpr int kRounds = 300;
 
 std::string ArchiveName(size_t n) {
   char name[16];
   std::snprintf(name, sizeof name, "DIZ%05zu.ZIP", n);
   return name;
+}
+
+std::string Description(size_t n) {
+  return "Benchmark archive number " + std::to_string(n) + "\r\nA second line of the description\r\nand a third one\r\n";
 }
 
 // A ZIP with a three-line FILE_ID.DIZ and a README.TXT of about 4 KB, deflated as usual.
@@ -42,8 +55,7 @@ bool MakeZip(const std::string& host_path, size_t n) {
     for (int i = 0; i < 100; ++i) text += "A line of the read-me file that pads the archive.\r\n";
     return text;
   }();
-  const std::string diz = "Benchmark archive number " + std::to_string(n) +
-                          "\r\nA second line of the description\r\nand a third one\r\n";
+  const std::string diz = Description(n);
   int error = 0;
   zip_t* archive = zip_open(host_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) return false;
@@ -58,15 +70,13 @@ bool MakeZip(const std::string& host_path, size_t n) {
   return zip_close(archive) == 0;
 }
 
-// One extraction as the pass starts it (same command line, environment and spawn), output
-// discarded, with none of the pass's own work around it; its result code.
-int RunBarePkunzip(const std::string& archive) {
-  return rt::RunPlain(kv::ExtractCommandLine(kv::ArchiveKind::kZip, archive, "FILE_ID.DIZ"),
-                      rt::screen_mode::kLeaveDisplay);
-}
-
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double CpuOf(const rusage& usage) {
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // CPU seconds used so far by this process (RUSAGE_SELF) or by its children that have ended
@@ -74,46 +84,169 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 double CpuSeconds(int who) {
   rusage usage{};
   ::getrusage(who, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return CpuOf(usage);
 }
 
-// Runs the processing run with the archivers' output sent to /dev/null, as in the bare runs.
-double TimedProcessingRun() {
+struct Spawned {
+  int exit_code = -1;
+  std::string output;  // standard output, when asked for
+  double cpu = 0;      // of this child alone
+};
+
+// Runs a host program in the current directory with standard error (and, unless its output is
+// wanted, standard output) to /dev/null.
+Spawned Spawn(const std::vector<std::string>& args, bool want_output) {
+  int pipe_fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (want_output && ::pipe2(pipe_fds, O_CLOEXEC) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  Spawned result;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while (pipe_fds[0] >= 0 && (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    result.cpu = CpuOf(usage);
+  } else if (pipe_fds[1] >= 0) {
+    ::close(pipe_fds[1]);
+  }
+  if (pipe_fds[0] >= 0) ::close(pipe_fds[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string text;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    std::fclose(in);
+  }
+  return text;
+}
+
+struct LoopFigures {
+  double wall = 0;
+  double children_cpu = 0;
+  double self_cpu = 0;
+  size_t described = 0;
+};
+
+// The least a perfect tool does per archive, in the current directory: get the member's text
+// (describe), append the archive's name and that text to the listing, rename the archive into
+// the destination. describe gives "" when it found no description.
+LoopFigures PerfectLoop(const std::string& destination, const std::function<std::string(const std::string&)>& describe) {
+  LoopFigures figures;
+  const double self_before = CpuSeconds(RUSAGE_SELF);
+  const double children_before = CpuSeconds(RUSAGE_CHILDREN);
+  const auto start = std::chrono::steady_clock::now();
+  const int listing = ::open((destination + "/FILES.BBS").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  for (size_t i = 0; i < kArchives; ++i) {
+    const std::string name = ArchiveName(i);
+    const std::string entry = name + "  " + describe(name);
+    if (entry.size() > name.size() + 2) ++figures.described;
+    if (::write(listing, entry.data(), entry.size()) < 0) break;
+    ::rename(name.c_str(), (destination + "/" + name).c_str());
+  }
+  ::close(listing);
+  figures.wall = Seconds(start);
+  figures.children_cpu = CpuSeconds(RUSAGE_CHILDREN) - children_before;
+  figures.self_cpu = CpuSeconds(RUSAGE_SELF) - self_before;
+  return figures;
+}
+
+// Runs the processing run with the archivers' output sent to /dev/null, as in the loops.
+LoopFigures TimedProcessingRun() {
   std::fflush(stdout);
   const int saved_out = ::dup(STDOUT_FILENO);
   const int null_out = ::open("/dev/null", O_WRONLY);
   ::dup2(null_out, STDOUT_FILENO);
+  LoopFigures figures;
+  const double self_before = CpuSeconds(RUSAGE_SELF);
+  const double children_before = CpuSeconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
   kv::RunProcessing();
-  const double took = Seconds(start);
+  figures.wall = Seconds(start);
+  figures.children_cpu = CpuSeconds(RUSAGE_CHILDREN) - children_before;
+  figures.self_cpu = CpuSeconds(RUSAGE_SELF) - self_before;
   std::fflush(stdout);
   ::dup2(saved_out, STDOUT_FILENO);
   ::close(null_out);
   ::close(saved_out);
-  return took;
+  return figures;
+}
+
+void CopyArchives(const std::string& from, const std::string& to) {
+  for (size_t i = 0; i < kArchives; ++i) fs::copy_file(from + "/" + ArchiveName(i), to + "/" + ArchiveName(i));
+}
+
+struct CallFigures {
+  double cpu_ms = 0;
+  double wall_ms = 0;
+};
+
+// Each program once per round, for kRounds rounds, FILE_ID.DIZ removed after every call: taking
+// turns, the programs meet a change in the machine's load alike. Figures per call, in order.
+std::vector<CallFigures> TakingTurns(const std::vector<std::vector<std::string>>& programs) {
+  std::vector<CallFigures> figures(programs.size());
+  for (int round = 0; round < kRounds; ++round) {
+    for (size_t which = 0; which < programs.size(); ++which) {
+      const auto start = std::chrono::steady_clock::now();
+      const Spawned run = Spawn(programs[which], false);
+      figures[which].wall_ms += 1000.0 * Seconds(start) / kRounds;
+      figures[which].cpu_ms += 1000.0 * run.cpu / kRounds;
+      if (run.exit_code != 0) std::fprintf(stderr, "%s failed (%d)\n", programs[which][0].c_str(), run.exit_code);
+      ::unlink("FILE_ID.DIZ");
+    }
+  }
+  return figures;
+}
+
+// Ours, the system's own and /bin/true (the floor of a spawn) taking turns.
+void PrintComparison(const char* ours_name, const std::vector<std::string>& ours, const char* system_name,
+                     const std::vector<std::string>& system) {
+  const std::vector<CallFigures> f = TakingTurns({ours, system, {"/bin/true"}});
+  std::printf("  %-8s %6.3f ms CPU %7.3f ms wall | %-6s %6.3f ms CPU %7.3f ms wall | /bin/true %6.3f ms CPU"
+              " %7.3f ms wall | CPU ratio %.2f, wall above /bin/true %.2f\n",
+              ours_name, f[0].cpu_ms, f[0].wall_ms, system_name, f[1].cpu_ms, f[1].wall_ms, f[2].cpu_ms, f[2].wall_ms,
+              f[0].cpu_ms / f[1].cpu_ms, (f[0].wall_ms - f[2].wall_ms) / (f[1].wall_ms - f[2].wall_ms));
 }
 
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
   rt::ui::StartUnattended();
   rt::host::Listings().UseWatches();  // as kestrova runs
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH", "PATH=C:\\BIN"});
-  for (const char* dir : {"DATA", "FILES", "UP"}) drives.MakeDir('C', dir);
+  for (const char* dir : {"DATA", "FILES", "UP", "ARCHIVES", "REF", "REF/OUT", "OWN", "OWN/OUT", "CALLS"})
+    drives.MakeDir('C', dir);
   if (!kvtest::InstallPrograms(drives, 'C')) {
     std::fprintf(stderr, "build the pkzip, pkunzip, lha and kvcmd targets first\n");
     return 1;
   }
   for (size_t i = 0; i < kArchives; ++i) {
-    if (!MakeZip(drives.Host('C', "UP/" + ArchiveName(i)), i)) {
+    if (!MakeZip(drives.Host('C', "ARCHIVES/" + ArchiveName(i)), i)) {
       std::fprintf(stderr, "cannot make the benchmark archives\n");
       return 1;
     }
   }
+  for (const char* dir : {"UP", "REF", "OWN"}) CopyArchives(drives.Host('C', "ARCHIVES"), drives.Host('C', dir));
   if (!kvtest::CreateDataFiles()) {
     std::fprintf(stderr, "cannot create the data files: %s\n", rt::ErrorText().c_str());
     return 1;
@@ -121,40 +254,57 @@ int main() {
   kv::DetectArchiversOnPath();
   kvtest::UsePlainRun();
   kv::CON.CHECKDIZ = 1;
-
+  const std::string bin = drives.Host('C', "BIN");
   const std::string previous_dir = rt::Dos().CurrentDirectory();
-  rt::Dos().ChangeDirectory("C:\\UP");
-  size_t extracted = 0;
-  const double children_before_bare = CpuSeconds(RUSAGE_CHILDREN);
-  const auto bare_start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < kArchives; ++i) {
-    if (RunBarePkunzip(ArchiveName(i)) == 0) ++extracted;
-    ::unlink("FILE_ID.DIZ");
-  }
-  const double bare = Seconds(bare_start);
-  const double bare_children_cpu = CpuSeconds(RUSAGE_CHILDREN) - children_before_bare;
-  rt::Dos().ChangeDirectory(previous_dir);
 
-  const double self_before_run = CpuSeconds(RUSAGE_SELF);
-  const double children_before_run = CpuSeconds(RUSAGE_CHILDREN);
-  const double run = TimedProcessingRun();
-  const double run_self_cpu = CpuSeconds(RUSAGE_SELF) - self_before_run;
-  const double run_children_cpu = CpuSeconds(RUSAGE_CHILDREN) - children_before_run;
+  // The system's unzip prints the member; the benchmark appends it and renames the archive.
+  rt::Dos().ChangeDirectory("C:\\REF");
+  const LoopFigures unzip_loop = PerfectLoop(drives.Host('C', "REF/OUT"), [](const std::string& archive) {
+    return Spawn({"/usr/bin/unzip", "-p", archive, "FILE_ID.DIZ"}, true).output;
+  });
+  // The same with the stand-in, started as the pass starts it, then the extracted file read.
+  rt::Dos().ChangeDirectory("C:\\OWN");
+  const LoopFigures own_loop = PerfectLoop(drives.Host('C', "OWN/OUT"), [](const std::string& archive) {
+    kv::RunExtractCommand(kv::ExtractCommandLine(kv::ArchiveKind::kZip, archive, "FILE_ID.DIZ"));
+    std::string text = ReadFile("FILE_ID.DIZ");
+    ::unlink("FILE_ID.DIZ");
+    return text;
+  });
+  rt::Dos().ChangeDirectory(previous_dir);
+  const LoopFigures run = TimedProcessingRun();
   size_t listed = 0;
   for (const auto& entry : fs::directory_iterator(drives.Host('C', "FILES")))
     if (entry.path().extension() == ".ZIP") ++listed;
 
-  std::printf("FILE_ID.DIZ pass, /BATCH, %zu ZIP archives (stand-in pkunzip, listing and move)\n", kArchives);
-  std::printf("  bare pkunzip extractions: %8.3f s  %7.3f ms per archive  (%zu extracted)\n", bare,
-              1000.0 * bare / kArchives, extracted);
-  std::printf("  processing run:           %8.3f s  %7.3f ms per archive  (%zu described and moved)\n", run,
-              1000.0 * run / kArchives, listed);
-  std::printf("  ratio run / bare extractions: %.2f; Kestrova's own share: %.3f ms per archive\n", run / bare,
-              1000.0 * (run - bare) / kArchives);
-  std::printf("  CPU per archive: pkunzip %.3f ms in the bare runs, %.3f ms in the run; Kestrova itself %.3f ms"
-              " (%.2f of pkunzip's)\n",
-              1000.0 * bare_children_cpu / kArchives, 1000.0 * run_children_cpu / kArchives,
-              1000.0 * run_self_cpu / kArchives, run_self_cpu / run_children_cpu);
+  // Per call: one member out of one archive, ours beside the system's own.
+  const std::string calls = drives.Host('C', "CALLS");
+  fs::copy_file(drives.Host('C', "ARCHIVES/" + ArchiveName(0)), calls + "/ONE.ZIP");
+  if (!kvtest::MakeArchive(drives, 'C', "CALLS/ONE.LZH", kvtest::Packer::kLha,
+                           {{"FILE_ID.DIZ", Description(0)}, {"README.TXT", std::string(4000, 'r')}})) {
+    std::fprintf(stderr, "cannot make the LHA archive\n");
+    return 1;
+  }
+  fs::current_path(calls);
+  auto ms = [](double seconds) { return 1000.0 * seconds / kArchives; };
+  std::printf("FILE_ID.DIZ pass, /BATCH, %zu ZIP archives: described, listed and moved\n", kArchives);
+  std::printf("  reference, unzip -p + append + rename: %8.3f s  %7.3f ms per archive  (%zu described)\n",
+              unzip_loop.wall, ms(unzip_loop.wall), unzip_loop.described);
+  std::printf("  reference, stand-in pkunzip + append + rename: %8.3f s  %7.3f ms per archive  (%zu described)\n",
+              own_loop.wall, ms(own_loop.wall), own_loop.described);
+  std::printf("  processing run:                       %8.3f s  %7.3f ms per archive  (%zu described and moved)\n",
+              run.wall, ms(run.wall), listed);
+  std::printf("  ratio run / unzip reference: %.2f;  run / stand-in reference: %.2f\n", run.wall / unzip_loop.wall,
+              run.wall / own_loop.wall);
+  std::printf("  CPU per archive: unzip reference %.3f ms (unzip %.3f), stand-in reference %.3f ms (pkunzip %.3f),"
+              " run %.3f ms (pkunzip %.3f, Kestrova %.3f)\n",
+              ms(unzip_loop.children_cpu + unzip_loop.self_cpu), ms(unzip_loop.children_cpu),
+              ms(own_loop.children_cpu + own_loop.self_cpu), ms(own_loop.children_cpu),
+              ms(run.children_cpu + run.self_cpu), ms(run.children_cpu), ms(run.self_cpu));
+  std::printf("One extraction of FILE_ID.DIZ, %d calls of each program, taking turns\n", kRounds);
+  PrintComparison("pkunzip", {bin + "/pkunzip", "-O", "ONE.ZIP", "FILE_ID.DIZ"}, "unzip",
+                  {"/usr/bin/unzip", "-o", "-qq", "ONE.ZIP", "FILE_ID.DIZ"});
+  PrintComparison("lha", {bin + "/lha", "E", "-O", "ONE.LZH", "FILE_ID.DIZ"}, "lhasa",
+                  {"/usr/bin/lhasa", "eqf", "ONE.LZH", "FILE_ID.DIZ"});
   kv::ClearGlobals();
   rt::ui::EndSession();
   return 0;

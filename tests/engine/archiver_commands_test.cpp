@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/arj_reader.h"
+#include "runtime/child_program.h"
 #include "runtime/ui/keys.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/child_recorder.h"
@@ -245,6 +246,23 @@ TEST_F(ArchiverCommandsTest, RealArjAddsAndExtractsTheDescription) {
   kv::UnarchiveFile("TOOLS.ARJ     ");
   EXPECT_EQ(0, kv::UseSwappingRun);
   EXPECT_EQ("A fine tool\r\n\r\n  for everyone\r\n", Read("UP/FILE_ID.DIZ"));
+}
+
+// The cap holds for extractions only: an archive grows past it when a large file is added.
+TEST_F(ArchiverCommandsTest, AddsAreNotHeldToTheExtractionCap) {
+  drives_->MakeDir('C', "REAL");
+  std::filesystem::create_symlink("/usr/bin/arj", drives_->Host('C', "REAL/arj"));
+  UseSettings({"PATH=C:\\REAL"});
+  std::string noise(2 * rt::kExtractionFileCap, '\0');
+  uint32_t state = 12345;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  drives_->WriteFile('C', "ADD/BIG.DAT", noise);
+  ASSERT_EQ(0, RunIn(drives_->Host('C', "UP"), "rm -f TOOLS.ARJ"));
+  kv::CON.ADDFILE = "C:\\ADD\\BIG.DAT";
+  kv::WorkQueue.buffer.EntryName = "TOOLS.ARJ";
+  kv::AddFileToArchive();
+  EXPECT_EQ(0, rt::LastRunResult());
+  EXPECT_GT(std::filesystem::file_size(drives_->Host('C', "UP/TOOLS.ARJ")), noise.size());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/processing_run.h"
+#include "runtime/child_program.h"
 #include "shell/archiver_detect.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/archive_maker.h"
@@ -240,6 +241,24 @@ TEST_F(DizPassTest, ExtractDizFromArchiveLeavesNoFileIdDizBehind) {
     EXPECT_FALSE(kv::WorkTextFile.IsOpen());
     EXPECT_EQ("FILE_ID.DIZ", kv::WorkTextFileName.str());
     EXPECT_FALSE(HoldsDiz("UP"));
+  }
+}
+
+// A FILE_ID.DIZ over the extraction cap gives no description and leaves no large file: our
+// archivers skip it, arj meets the file-size limit of its run and removes what it wrote.
+TEST_F(DizPassTest, AFileIdDizOverTheExtractionCapGivesNoDescription) {
+  const std::string over(rt::kExtractionFileCap + 1, 'x');
+  ASSERT_TRUE(MakeZipOfZeros(drives_->Host('C', "UP/BOMB.ZIP"), "FILE_ID.DIZ", uint64_t{1} << 30));
+  MakeArchive("BIG.LZH", Packer::kLha, {{"FILE_ID.DIZ", over}});
+  MakeArchive("BIG.ARJ", Packer::kArj, {{"FILE_ID.DIZ", over}});
+  ASSERT_TRUE(rt::Dos().ChangeDirectory("C:\\UP"));
+  for (const char* entry : {"BOMB.ZIP", "BIG.LZH", "BIG.ARJ"}) {
+    SCOPED_TRACE(entry);
+    kv::DescriptionLineQueue.Free();
+    MakeCurrent(entry);
+    kv::ExtractDizFromArchive();
+    EXPECT_EQ(std::vector<std::string>{}, DescriptionLines());
+    EXPECT_EQ((std::vector<std::string>{"BIG.ARJ", "BIG.LZH", "BOMB.ZIP"}), Names("UP"));
   }
 }
 

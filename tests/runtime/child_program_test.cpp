@@ -2,6 +2,7 @@
 #include "runtime/child_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -152,6 +153,40 @@ TEST_F(ChildProgramTest, OnlyModesOneAndTwoHandTheTerminalOver) {
     EXPECT_EQ(c.calls, calls);
     ASSERT_EQ(1u, recorder_.Runs().size());
     EXPECT_EQ(c.stdout_target, recorder_.Runs()[0].stdout_target);
+  }
+}
+
+// An extraction run's child, and what it starts, can write no file over the cap and is told the
+// cap; this program's own limit and SIGXFSZ disposition are as before, and other runs are not capped.
+TEST_F(ChildProgramTest, OnlyExtractionRunsAreHeldToTheFileSizeCap) {
+  const std::string script = drives_.Host('C', "bin/limits");
+  drives_.WriteFile('C', "bin/limits",
+                    "#!/bin/sh\n{ awk '/Max file size/ { print \"limit=\" $4 }' /proc/self/limits;"
+                    " echo \"cap=${KESTROVA_EXTRACT_CAP:-none}\"; } > limits.out\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  rlimit limit_before {};
+  ::getrlimit(RLIMIT_FSIZE, &limit_before);
+  struct sigaction action_before {};
+  sigaction(SIGXFSZ, nullptr, &action_before);
+  auto shown = [](rlim_t limit) { return limit == RLIM_INFINITY ? std::string("unlimited") : std::to_string(limit); };
+  struct Case {
+    rt::ChildWrites writes;
+    std::string seen;
+  } cases[] = {
+      {rt::ChildWrites::kExtraction,
+       "limit=" + shown(std::min<rlim_t>(rt::kExtractionFileCap + 1, limit_before.rlim_cur)) + "\ncap=1048576\n"},
+      {rt::ChildWrites::kAnySize, "limit=" + shown(limit_before.rlim_cur) + "\ncap=none\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    EXPECT_EQ(0, rt::RunPlain("LIMITS", rt::screen_mode::kLeaveDisplay, c.writes));
+    EXPECT_EQ(c.seen, drives_.ReadFile('C', "up/limits.out"));
+    rlimit limit_after {};
+    ::getrlimit(RLIMIT_FSIZE, &limit_after);
+    EXPECT_EQ(limit_before.rlim_cur, limit_after.rlim_cur);
+    struct sigaction action_after {};
+    sigaction(SIGXFSZ, nullptr, &action_after);
+    EXPECT_EQ(action_before.sa_handler, action_after.sa_handler);
   }
 }
 

@@ -1,6 +1,7 @@
 // Test helper: real ZIP and ARJ archives made by Info-ZIP's zip and Debian's arj, and stored LHA archives.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -24,6 +25,10 @@ std::time_t ArchiveTime();
 // its members are dated 01-05-1995 13:07. False when the packer failed.
 bool MakeArchive(const TempDrives& drives, char letter, const std::string& relative, Packer packer,
                  const ArchiveMembers& members);
+
+// A ZIP archive at host_path whose one member, name, is size zero bytes deflated: an archive of
+// about size / 1000 bytes that inflates to far more than it takes on disk. False on failure.
+bool MakeZipOfZeros(const std::string& host_path, const std::string& name, uint64_t size);
 
 // Puts the stand-in archivers pkzip, pkunzip and lha of this build (copies, as the DOS view
 // refuses a link that leads out of its drive), a link to Debian's arj and the interpreter kvcmd

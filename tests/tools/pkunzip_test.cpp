@@ -160,9 +160,9 @@ TEST_F(PkunzipTest, UnreadableEntriesAreReportedWithTheReason) {
   std::string crc = good;
   crc[crc.find("CONTENT")] = 'X';
   const Case cases[] = {
-      {"imploded (method 6)", "Compression method not supported", with_method(6)},
-      {"shrunk (method 1)", "Compression method not supported", with_method(1)},
-      {"a CRC error", "CRC error", crc},
+      {"imploded (method 6)", "Unsupported ZIP compression method (6: imploded)", with_method(6)},
+      {"shrunk (method 1)", "Unsupported ZIP compression method (1: shrinking)", with_method(1)},
+      {"a CRC error", "ZIP bad CRC", crc},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,15 +1,38 @@
 // One extraction over an archive's entries: selection, safe writing by base name, counting, exit code.
 #include "tools/common/extraction_run.h"
 
+#include <charconv>
+
+#include "runtime/child_program.h"
 #include "runtime/dos_view.h"
+#include "runtime/settings.h"
 #include "tools/common/tool_start.h"
 
 namespace tool {
+namespace {
+
+void ReportOverCap(const std::string& name, uint64_t cap) {
+  Inform("  " + name + " is larger than " + std::to_string(cap) + " bytes, not extracted");
+}
+
+}  // namespace
+
+std::optional<uint64_t> ExtractionCap() {
+  const std::string text = rt::Config().Lookup(rt::kExtractionCapVariable);
+  uint64_t cap = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cap);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return cap;
+}
 
 void ExtractionRun::Offer(const ArchiveEntry& entry, const CopyData& copy) {
   std::optional<std::string> name = ExtractionName(entry.stored_name);
   if (!name || !selector_.Matches(*name)) return;
   if (!entry.regular_file) return;
+  if (cap_ && entry.size && *entry.size > *cap_) {
+    ReportOverCap(*name, *cap_);
+    return;
+  }
   std::optional<std::string> target = rt::Dos().HostPath(*name);
   if (!target) {
     Complain("cannot place " + *name + " in the current directory");
@@ -22,7 +45,13 @@ void ExtractionRun::Offer(const ArchiveEntry& entry, const CopyData& copy) {
     write_failed_ = true;
     return;
   }
-  if (!copy(out)) {
+  if (cap_) out.LimitSize(*cap_);
+  const bool copied = copy(out);
+  if (out.OverLimit()) {  // the declared size was wrong, or there was none
+    ReportOverCap(*name, *cap_);
+    return;
+  }
+  if (!copied) {
     Complain(entry.stored_name + " not extracted");
     damaged_ = true;
     return;

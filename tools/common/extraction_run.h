@@ -1,8 +1,10 @@
 // One extraction over an archive's entries: selection, safe writing by base name, counting, exit code.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,16 +17,23 @@ struct ArchiveEntry {
   std::string stored_name;  // as the archive holds it, directories included
   bool regular_file = true; // directories, links and devices are never extracted
   time_t modified = 0;
+  std::optional<uint64_t> size;  // as the archive declares it, when it does
 };
+
+// The most bytes one extracted file may have, when the caller set one (KESTROVA_EXTRACT_CAP, a
+// setting or in the environment, as Kestrova sets it for extractions that look for a description).
+std::optional<uint64_t> ExtractionCap();
 
 class ExtractionRun {
  public:
   // Copies one entry's data into the output; false (after saying why) when the archive could not be read.
   using CopyData = std::function<bool(SafeOutput& out)>;
 
-  ExtractionRun(const EntrySelector& selector, bool overwrite) : selector_(selector), overwrite_(overwrite) {}
+  ExtractionRun(const EntrySelector& selector, bool overwrite)
+      : selector_(selector), overwrite_(overwrite), cap_(ExtractionCap()) {}
 
   // Extracts the entry into the current directory under its DOS base name when it is selected.
+  // An entry larger than the cap is not extracted at all, as if the archive did not hold it.
   void Offer(const ArchiveEntry& entry, const CopyData& copy);
   // The archive itself turned out damaged after some entries.
   void NoteDamage(std::string_view message);
@@ -34,6 +43,7 @@ class ExtractionRun {
  private:
   const EntrySelector& selector_;
   bool overwrite_;
+  std::optional<uint64_t> cap_;
   int extracted_ = 0;
   bool damaged_ = false;
   bool write_failed_ = false;

@@ -41,11 +41,20 @@ bool SafeOutput::Begin(const std::string& target_host_path) {
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never an existing file or link
   if (fd_ < 0) return Fail("cannot create a file in " + DirectoryOf(target_));
   temporary_ = pattern;
+  written_ = 0;
+  over_limit_ = false;
   ::fchmod(fd_, DefaultFileMode());
   return true;
 }
 
 bool SafeOutput::Write(const void* data, size_t size) {
+  if (limit_ && size > *limit_ - written_) {
+    over_limit_ = true;
+    problem_ = target_ + " would be larger than " + std::to_string(*limit_) + " bytes";
+    Abandon();
+    return false;
+  }
+  written_ += size;
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     ssize_t n = ::write(fd_, bytes, size);

@@ -1,7 +1,9 @@
 // Writing a file without following symbolic links: a private temporary file, moved into place at the end.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace tool {
@@ -19,7 +21,10 @@ class SafeOutput {
   ~SafeOutput();
 
   bool Begin(const std::string& target_host_path);
+  // A write that would take the file beyond max_bytes fails and abandons the file.
+  void LimitSize(uint64_t max_bytes) { limit_ = max_bytes; }
   bool Write(const void* data, size_t size);
+  bool OverLimit() const { return over_limit_; }
   void SetModificationTime(time_t when);
   // replace: an existing file of the target's name is replaced; else the result is kExists.
   Result Finish(bool replace);
@@ -34,6 +39,9 @@ class SafeOutput {
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
+  std::optional<uint64_t> limit_;
+  uint64_t written_ = 0;
+  bool over_limit_ = false;
   std::string problem_;
 };
 
