@@ -62,7 +62,7 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   kvtest::TmuxTerminal terminal(dir_);
 
-  terminal.Run(Started(""));
+  terminal.Run("LC_ALL=C.UTF-8 " + Started(""));
   ASSERT_TRUE(terminal.Shows("is not available yet.")) << terminal.Screen();  // the Setup - General stand-in
   terminal.Keys("Enter");
   for (const char* shown : {"Kestrova 3.0", "Files   Setup   Process   About", "F1 Help", "╚═╝  ╚═╝╚══════╝"}) {
@@ -82,6 +82,22 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   terminal.Run("clear; " + Started(""));
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   EXPECT_EQ(terminal.Screen().find("is not available yet."), std::string::npos);
+  terminal.Keys("C-x");
+  EXPECT_EQ(ExitCode(), "rc=0");
+  ExpectTerminalRestored(terminal);
+}
+
+// With no UTF-8 locale (LANG unset, as on many ssh logins) the frame and the block letters come from
+// the terminal's line-drawing set, which capture-pane shows as that set's letters.
+TEST_F(KestrovaProgram, MainWindowInAPlainLocale) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  PrepareConfiguration();
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run("env -u LANG -u LC_ALL -u LC_CTYPE TERM=screen " + Started(""));
+  for (const char* shown : {"Files   Setup   Process   About", "lqqqqqqqqq", "mqj  mqjmqqqqqqj"}) {
+    ASSERT_TRUE(terminal.Shows(shown)) << shown << "\n" << terminal.Screen();
+  }
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
   ExpectTerminalRestored(terminal);
