@@ -65,6 +65,7 @@ void MainProcedure() {
   CheckOpenFile(ConFile);
   if (!ConFile.GetByRecord(1) && !FirstStart()) return;
   DetectArchiversOnPath();
+  ReportMissingArchivers();
   CheckOpenFile(TicFile);
   CheckOpenFile(KeyFile);
 

@@ -145,6 +145,37 @@ TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalAnswersItsBoxes) {
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
 }
 
+// Drive C: alone holds neither the stand-ins nor /usr/bin: they are found on the host PATH all the
+// same and stored by their host paths.
+TEST_F(KestrovaProgram, FirstStartWithOnlyDriveCStoresTheArchiversOfThePath) {
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err").find("Archiver not found"), std::string::npos)
+      << kvtest::ReadHostFile(dir_ + "/err");
+
+  kv::ClearGlobals();
+  kv::ConfigFilePath = "C:\\KV_Conf";
+  ASSERT_TRUE(kv::ConFile.Open());
+  ASSERT_TRUE(kv::ConFile.GetByRecord(1));
+  const std::string tools = std::string(KV_BINARY_DIR) + "/tools/";
+  EXPECT_EQ(kv::CON.PKZIP.str(), tools + "pkzip");
+  EXPECT_EQ(kv::CON.PKUNZIP.str(), tools + "pkunzip");
+  EXPECT_EQ(kv::CON.LHA_E.str(), tools + "lha E");
+  if (std::filesystem::exists("/usr/bin/arj")) {
+    EXPECT_EQ(kv::CON.ARJ_E.str(), "/usr/bin/arj E");
+  }
+  kv::ConFile.Close();
+  kv::ClearGlobals();
+}
+
+TEST_F(KestrovaProgram, BatchSaysOnceThatNoArchiverCanBeFound) {
+  PrepareConfiguration();
+  const kvtest::PlainRun run =
+      kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err", dir_ + "/NO_SUCH_DIRECTORY");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err"), "Archiver not found: PKZIP.EXE, PKUNZIP.EXE, ARJ, LHA\n");
+}
+
 TEST_F(KestrovaProgram, MenuWithoutATerminalIsRefused) {
   const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {}, dir_ + "/out", dir_ + "/err");
   ASSERT_TRUE(run.ended);
