@@ -1,9 +1,9 @@
 // The archiver search over the PATH setting.
 #include "shell/archiver_detect.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
