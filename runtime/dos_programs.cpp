@@ -21,18 +21,31 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 }  // namespace
 
-std::vector<std::string> DosView::PathDirectories(std::string_view path_setting) const {
+std::vector<DosView::SearchDirectory> DosView::SearchDirectories(std::string_view path_setting) const {
   const std::string_view value = TrimBlanks(path_setting);
-  std::vector<std::string> directories;
+  std::vector<SearchDirectory> directories;
   const bool host_form = !value.empty() && value.front() == '/';
   for (std::string_view entry : Split(value, host_form ? ':' : ';')) {
     entry = TrimBlanks(entry);
     if (entry.empty()) continue;
     if (!host_form) {
-      directories.emplace_back(entry);
-    } else if (entry.front() == '/') {
-      if (std::optional<std::string> dos = DosPathOfHost(entry)) directories.push_back(*dos);
+      directories.push_back({std::string(entry), {}});
+    } else if (entry.front() != '/') {
+      continue;  // a relative host entry would search the working directory
+    } else if (DriveOfHost(entry)) {
+      // Within a drive but with names DOS cannot spell: left out, as DOS would never see it.
+      if (std::optional<std::string> dos = DosPathOfHost(entry)) directories.push_back({*dos, {}});
+    } else if (host::IsDirectory(std::string(entry))) {
+      directories.push_back({{}, std::string(entry)});
     }
+  }
+  return directories;
+}
+
+std::vector<std::string> DosView::PathDirectories(std::string_view path_setting) const {
+  std::vector<std::string> directories;
+  for (SearchDirectory& directory : SearchDirectories(path_setting)) {
+    if (!directory.dos.empty()) directories.push_back(std::move(directory.dos));
   }
   return directories;
 }
@@ -83,17 +96,21 @@ std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, s
     SetError(err::kFileNotFound);
     return std::nullopt;
   }
-  std::vector<std::string> directories;
+  std::vector<SearchDirectory> directories;
   if (sep != std::string_view::npos) {
-    directories.emplace_back(name.substr(0, sep + 1));
+    directories.push_back({std::string(name.substr(0, sep + 1)), {}});
   } else {
-    directories.emplace_back(".");
-    for (std::string& directory : PathDirectories(path_setting)) directories.push_back(std::move(directory));
+    directories.push_back({".", {}});
+    for (SearchDirectory& directory : SearchDirectories(path_setting)) directories.push_back(std::move(directory));
   }
-  for (const std::string& directory : directories) {
-    std::optional<Location> where = Locate(directory);
-    if (!where || !where->exists) continue;
-    if (std::optional<Program> found = ProgramIn(where->host, base)) {
+  for (const SearchDirectory& directory : directories) {
+    std::string host_dir = directory.host;
+    if (host_dir.empty()) {
+      std::optional<Location> where = Locate(directory.dos);
+      if (!where || !where->exists) continue;
+      host_dir = where->host;
+    }
+    if (std::optional<Program> found = ProgramIn(host_dir, base)) {
       ClearError();
       return found;
     }

@@ -106,12 +106,19 @@ class DosView {
   // The PATH setting as DOS directories; a host-form value ("/usr/bin:/bin", told by its leading
   // "/") is translated through the drive map, leaving out directories that no drive holds.
   std::vector<std::string> PathDirectories(std::string_view path_setting) const;
+  // The PATH setting's directories in order, as PathDirectories but keeping the existing host
+  // directories of a host-form value that no drive holds: programs there are found all the same,
+  // by their host path, so that mapping a drive never hides the archivers. One of the two is set.
+  struct SearchDirectory { std::string dos; std::string host; };
+  std::vector<SearchDirectory> SearchDirectories(std::string_view path_setting) const;
   // "C:\DOS;C:\UTIL" for a PATH setting in either form.
   std::string DosPathList(std::string_view path_setting) const;
   // A DOS program name (NAME, NAME.EXE, NAME.COM finding a host executable NAME in any case;
   // NAME.BAT a batch file), in a directory or searched on the PATH when bare.
   struct Program { std::string host_path; bool is_batch = false; };
   std::optional<Program> ResolveProgram(std::string_view name, std::string_view path_setting) const;
+  // Every file found in a host directory that DOS would run for the name (see ResolveProgram).
+  std::optional<Program> ProgramIn(const std::string& host_dir, std::string_view name) const;
 
  private:
   struct Parsed {
@@ -128,8 +135,6 @@ class DosView {
   // Makes the host working directory the current DOS directory; false with the error set.
   bool SyncHostCwd();
   void TakeHostCwd();
-  // Every file found in a directory that DOS would run for the name (see ResolveProgram).
-  std::optional<Program> ProgramIn(const std::string& host_dir, std::string_view name) const;
   // The drive holding a host path (longest host directory) and the path's names below it.
   std::optional<Parsed> DriveOfHost(std::string_view host_path) const;
 

@@ -3,9 +3,10 @@
 # The stand-in archivers live in a folder of their own that only Kestrova's PATH setting names.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-out=$1
+# Absolute, so that the settings file's PATH and COMSPEC hold wherever kestrova is started from.
+mkdir -p "$1/install/bin"
+out=$(cd "$1" && pwd)
 inst="$out/install"
-mkdir -p "$inst/bin"
 for prog in kestrova kvrecast; do
   [ -x "$out/shell/$prog" ] && cp -f "$out/shell/$prog" "$inst/"
   [ -x "$out/convert/$prog" ] && cp -f "$out/convert/$prog" "$inst/"

@@ -1,9 +1,14 @@
 // The archiver search over the PATH setting.
 #include "shell/archiver_detect.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/child_program.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/fixed_string.h"
@@ -48,40 +53,67 @@ FString<64> TakeNextDirectory(FString<132>& list) {
   return directory;
 }
 
-void ProbeDirectory(std::string_view directory) {
-  const auto full = [&](std::string_view program) { return FString<64>(std::string(directory) + "\\" + std::string(program)); };
+// The command name under which one directory holds a program ("ARJ.EXE"); nullopt when it has none.
+using ProgramFinder = std::function<std::optional<FString<64>>(std::string_view program)>;
+
+ProgramFinder InDosDirectory(std::string_view directory) {
+  return [directory = std::string(directory)](std::string_view program) -> std::optional<FString<64>> {
+    const FString<64> name(directory + "\\" + std::string(program));
+    if (!ProgramFound(name)) return std::nullopt;
+    return name;
+  };
+}
+
+// A directory that no drive holds names its programs by their host path, which must leave room in
+// the 64 characters of a command for the " E " or " A " that follows the ARJ and LHA names.
+ProgramFinder InHostDirectory(std::string directory) {
+  return [directory = std::move(directory)](std::string_view program) -> std::optional<FString<64>> {
+    constexpr size_t kLongestHostName = 64 - 3;
+    const auto found = rt::Dos().ProgramIn(directory, program);
+    if (!found || found->is_batch || found->host_path.size() > kLongestHostName) return std::nullopt;
+    return FString<64>(found->host_path);
+  };
+}
+
+void ProbeDirectory(const ProgramFinder& find) {
   if (ZipAddCommand.blank()) {
-    const FString<64> name = full("PKZIP.EXE");
-    if (ProgramFound(name)) ZipAddCommand = name;
+    if (const auto name = find("PKZIP.EXE")) ZipAddCommand = *name;
   }
   if (ZipExtractCommand.blank()) {
-    const FString<64> name = full("PKUNZIP.EXE");
-    if (ProgramFound(name)) ZipExtractCommand = name;
+    if (const auto name = find("PKUNZIP.EXE")) ZipExtractCommand = *name;
   }
   if (BlankOrBareExtract(ArjExtractCommand)) {
-    const FString<64> name = full("ARJ.EXE");
-    if (ProgramFound(name)) {
-      ArjExtractCommand = name.str() + " E ";
-      ArjAddCommand = name.str() + " A ";
+    if (const auto name = find("ARJ.EXE")) {
+      ArjExtractCommand = name->str() + " E ";
+      ArjAddCommand = name->str() + " A ";
     }
   }
   if (BlankOrBareExtract(LhaExtractCommand)) {
-    const FString<64> name = full("LHA.EXE");
-    if (ProgramFound(name)) {
-      LhaExtractCommand = name.str() + " E ";
-      LhaAddCommand = name.str() + " A ";
+    if (const auto name = find("LHA.EXE")) {
+      LhaExtractCommand = name->str() + " E ";
+      LhaAddCommand = name->str() + " A ";
     }
   }
 }
 
-// The PATH setting as a DOS list. A DOS-form value is taken as it stands, so that an empty entry
-// (two semicolons in a row) still names the root of the current drive; the host's own form
-// ("/usr/bin:/bin") is translated through the drive map.
-std::string DosPathSetting() {
+// Probes the PATH setting's directories in order. A DOS-form value is taken as it stands, so that
+// an empty entry (two semicolons in a row) still names the root of the current drive; the host's
+// own form ("/usr/bin:/bin") is translated through the drive map, and its directories that no drive
+// holds are probed on the host.
+void ProbePath() {
   const std::string setting = rt::Config().Lookup("PATH");
   const size_t first = setting.find_first_not_of(' ');
-  const bool host_form = first != std::string::npos && setting[first] == '/';
-  return host_form ? rt::Dos().DosPathList(setting) : setting;
+  if (first != std::string::npos && setting[first] == '/') {
+    for (rt::DosView::SearchDirectory& directory : rt::Dos().SearchDirectories(setting)) {
+      ProbeDirectory(directory.host.empty() ? InDosDirectory(directory.dos) : InHostDirectory(std::move(directory.host)));
+    }
+    return;
+  }
+  FString<132> list(setting);
+  while (!list.blank()) {
+    const FString<64> directory = TakeNextDirectory(list);
+    ProbeDirectory(InDosDirectory(directory.clipped()));
+  }
 }
 
 }  // namespace
@@ -94,11 +126,7 @@ void DetectArchiversOnPath() {
   LhaExtractCommand = CON.LHA_E;
   LhaAddCommand = CON.LHA_A;
 
-  FString<132> list(DosPathSetting());
-  while (!list.blank()) {
-    const FString<64> directory = TakeNextDirectory(list);
-    ProbeDirectory(directory.clipped());
-  }
+  ProbePath();
 
   if (ArjExtractCommand.blank()) {
     ArjExtractCommand = "ARJ E ";
@@ -115,6 +143,22 @@ void DetectArchiversOnPath() {
   CON.ARJ_A = ArjAddCommand;
   CON.LHA_E = LhaExtractCommand;
   CON.LHA_A = LhaAddCommand;
+}
+
+std::vector<std::string> MissingArchivers() {
+  const std::pair<const FString<64>*, std::string_view> commands[] = {
+      {&ZipAddCommand, "PKZIP.EXE"}, {&ZipExtractCommand, "PKUNZIP.EXE"}, {&ArjExtractCommand, "ARJ"},
+      {&ArjAddCommand, "ARJ"},       {&LhaExtractCommand, "LHA"},         {&LhaAddCommand, "LHA"},
+  };
+  std::vector<std::string> missing;
+  for (const auto& [command, default_name] : commands) {
+    const std::vector<std::string> words = rt::SplitCommandLine(command->clipped());
+    const std::string program = words.empty() ? std::string(default_name) : words.front();
+    const bool found = !words.empty() && rt::PrepareCommand(program).has_value();
+    rt::ClearError();
+    if (!found && std::find(missing.begin(), missing.end(), program) == missing.end()) missing.push_back(program);
+  }
+  return missing;
 }
 
 }  // namespace kv

@@ -66,6 +66,7 @@ void MainProcedure() {
   CheckOpenFile(ConFile);
   if (!ReadFirstRecord(ConFile) && !FirstStart()) return;
   DetectArchiversOnPath();
+  ReportMissingArchivers();
   CheckOpenFile(TicFile);
   CheckOpenFile(KeyFile);
 

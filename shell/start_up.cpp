@@ -1,12 +1,18 @@
 // The start-up steps that need no window.
 #include "shell/start_up.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/progress.h"
 #include "runtime/dos_view.h"
 #include "runtime/fixed_string.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
+#include "runtime/ui/session.h"
+#include "shell/archiver_detect.h"
 #include "shell/globals.h"
 
 namespace kv {
@@ -50,6 +56,20 @@ void SetFirstStartDefaults(ConRecord& con) {
   con.CHECKDIZINTIC = 1;
   con.ADDIMAGEINFO = 1;
   con.USEGIFNOTFOUND = 1;
+}
+
+void ReportMissingArchivers() {
+  const std::vector<std::string> missing = MissingArchivers();
+  if (missing.empty()) return;
+  std::string text = "Archiver not found:";
+  for (const std::string& program : missing) text += (text.back() == ':' ? " " : ", ") + program;
+  if (!rt::ui::Unattended()) ShowStepLine(text);
+  // Without this a run with a drive map that hid the archivers described nothing and said nothing.
+  // Standard error is left alone while it is the terminal that the screen is drawn on.
+  if (rt::Config().Switch("/BATCH") && !::isatty(STDERR_FILENO)) {
+    std::fputs((text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+  }
 }
 
 }  // namespace kv

@@ -1,4 +1,5 @@
-// The start-up steps that need no window: debug level, look, data-file names, first-start defaults.
+// The start-up steps that need no window: debug level, look, data-file names, first-start defaults,
+// the report of archivers not found.
 #pragma once
 
 #include <string>
@@ -23,5 +24,9 @@ void NameDataFiles();
 
 // The values a new configuration record starts with; every other field stays blank or 0.
 void SetFirstStartDefaults(ConRecord& con);
+
+// Says once that archiver commands cannot be found ("Archiver not found: PKZIP.EXE, ARJ"): on the
+// step line when there is a screen, and on standard error under "/BATCH" unless that is a terminal.
+void ReportMissingArchivers();
 
 }  // namespace kv

@@ -1,8 +1,9 @@
-// The terminal backend on ncursesw: CP437 shown as Unicode, xterm and Linux-console keys and the
-// mouse mapped to the program's key codes, the terminal restored on exit and on crash signals.
+// The terminal backend on ncursesw: CP437 shown in the locale's encoding or the line-drawing set, xterm
+// and Linux-console keys and the mouse mapped to the program's key codes, the terminal restored on exit.
 #include <curses.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "runtime/child_program.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/plain_glyphs.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/session.h"
 
@@ -93,6 +95,7 @@ class TerminalBackend : public Backend {
       colours16_ = COLORS >= 16 && COLOR_PAIRS >= 257;
     }
     pairs_.assign(256, false);
+    ChooseGlyphs();
     WaitForSize();
   }
 
@@ -194,9 +197,35 @@ class TerminalBackend : public Backend {
     return static_cast<short>(index + 1);
   }
 
+  static bool LocaleEncodes(wchar_t ch) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, ch, &state) != static_cast<size_t>(-1);
+  }
+
+  // Each code page 437 character as this terminal shows it: in the locale's encoding when that has
+  // it (UTF-8 has them all), else from the terminal's line-drawing set, else as ASCII. Without this a
+  // plain "C" locale drew no frame and no block letter at all. The line-drawing set is known only
+  // once the terminal is set up.
+  void ChooseGlyphs() {
+    for (int i = 0; i < 256; ++i) {
+      const auto ch = static_cast<uint8_t>(i);
+      const auto unicode = static_cast<wchar_t>(Cp437ToUnicode(ch));
+      const PlainGlyph plain = PlainGlyphOf(ch);
+      if (LocaleEncodes(unicode)) {
+        glyphs_[ch] = Glyph{unicode, A_NORMAL};
+      } else if (plain.line_drawing != 0 && (NCURSES_ACS(plain.line_drawing) & A_ALTCHARSET)) {
+        glyphs_[ch] = Glyph{static_cast<wchar_t>(plain.line_drawing), A_ALTCHARSET};
+      } else {
+        glyphs_[ch] = Glyph{static_cast<wchar_t>(plain.ascii), A_NORMAL};
+      }
+    }
+  }
+
   void Draw(int row, int col, const Cell& cell) {
-    wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
-    attr_t attrs = A_NORMAL;
+    const Glyph& glyph = glyphs_[cell.ch];
+    wchar_t wch[2] = {glyph.ch, 0};
+    attr_t attrs = glyph.attrs;
     if (!colours16_ && (cell.attr & 0x08)) attrs |= A_BOLD;
     short pair = has_colors() ? Pair(cell.attr) : 0;
     cchar_t cc;
@@ -281,11 +310,17 @@ class TerminalBackend : public Backend {
 
   static InputEvent Key(int code) { return InputEvent{code, 0, 0}; }
 
+  struct Glyph {
+    wchar_t ch;
+    attr_t attrs;
+  };
+
   std::FILE* tty_ = nullptr;
   SCREEN* screen_ = nullptr;
   bool colours16_ = false;
   std::vector<bool> pairs_;
   std::vector<Cell> shown_;
+  std::array<Glyph, 256> glyphs_{};
 };
 
 }  // namespace

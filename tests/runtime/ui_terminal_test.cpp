@@ -1,5 +1,5 @@
 // Smoke test of the terminal backend: the demo program runs in a private tmux server, keys are sent
-// with send-keys and the pane is read back with capture-pane.
+// with send-keys and the pane is read back with capture-pane; and the glyphs of a plain locale.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "runtime/ui/plain_glyphs.h"
 
 namespace {
 
@@ -44,8 +46,10 @@ class UiTerminal : public ::testing::Test {
   std::string Tmux(const std::string& args) const { return "tmux -L " + socket_ + " -f /dev/null " + args; }
 
   void Start(int cols, int rows, const std::string& arg = "") {
-    std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color " + demo_ + " " + arg + " > " + out_ +
-                          " 2>&1; sleep 60";
+    StartIn("env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color", cols, rows, arg);
+  }
+  void StartIn(const std::string& environment, int cols, int rows, const std::string& arg = "") {
+    std::string command = environment + " " + demo_ + " " + arg + " > " + out_ + " 2>&1; sleep 60";
     Shell(Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " '" + command + "'"));
   }
   void Keys(const std::string& keys) { Shell(Tmux("send-keys -t t " + keys)); }
@@ -85,6 +89,14 @@ TEST_F(UiTerminal, FormTakesKeysShowsCp437GlyphsAndRestoresTheTerminal) {
   EXPECT_EQ(Shell(Tmux("display -p -t t '#{alternate_on}'")), "0\n");
 }
 
+TEST_F(UiTerminal, PlainLocaleDrawsFramesWithTheLineDrawingSet) {
+  StartIn("env -u LANG -u LC_ALL -u LC_CTYPE TERM=screen", 80, 25);
+  ASSERT_TRUE(WaitFor("Demo Form")) << Pane();
+  EXPECT_NE(Pane().find("lqqq"), std::string::npos) << Pane();  // capture-pane gives the set's letters
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("key=256", true)) << Pane();
+}
+
 TEST_F(UiTerminal, SmallTerminalGetsAMessageUntilItGrows) {
   Start(60, 20);
   ASSERT_TRUE(WaitFor("at least 80 columns by 25 rows")) << Pane();
@@ -109,6 +121,38 @@ TEST_F(UiTerminal, FiftyLinesWhenTheTerminalHasThem) {
   ASSERT_TRUE(WaitFor("Rows: 50")) << Pane();
   Keys("Escape");
   ASSERT_TRUE(WaitFor("key=256", true));
+}
+
+struct PlainGlyphCase {
+  uint8_t ch;
+  const char* shown_as;
+  char line_drawing;
+  char ascii;
+};
+
+TEST(PlainGlyphs, LinesAndBlocksFromTheLineDrawingSetTheRestAsAscii) {
+  const PlainGlyphCase cases[] = {
+      {0xC9, "double corner", 'l', '+'}, {0xCD, "double line", 'q', '='}, {0xB3, "single line", 'x', '|'},
+      {0xC5, "cross", 'n', '+'},         {0xDB, "full block", '0', '#'},  {0xDF, "upper half block", '0', '#'},
+      {0xB1, "shade", 'a', '#'},         {0xF1, "plus-minus", 'g', '+'},  {0x1A, "right arrow", '+', '>'},
+      {0x82, "e acute", 0, 'e'},         {0xE1, "sharp s", 0, 'B'},       {'A', "letter", 0, 'A'},
+      {0x00, "nul", 0, ' '},             {0xFF, "no-break space", 0, ' '},
+  };
+  for (const PlainGlyphCase& c : cases) {
+    const rt::ui::PlainGlyph glyph = rt::ui::PlainGlyphOf(c.ch);
+    EXPECT_EQ(glyph.line_drawing, c.line_drawing) << c.shown_as;
+    EXPECT_EQ(glyph.ascii, c.ascii) << c.shown_as;
+  }
+}
+
+TEST(PlainGlyphs, EveryCharacterHasAPrintableStandInAndEveryBoxPieceALine) {
+  for (int ch = 0; ch < 256; ++ch) {
+    const rt::ui::PlainGlyph glyph = rt::ui::PlainGlyphOf(static_cast<uint8_t>(ch));
+    EXPECT_TRUE(glyph.ascii >= 0x20 && glyph.ascii < 0x7F) << ch;
+    if (ch >= 0xB0 && ch <= 0xDF) {
+      EXPECT_NE(glyph.line_drawing, 0) << ch;  // frames and blocks
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
-// The archiver search over PATH: order of the directories, first find wins, configured commands kept.
+// The archiver search over PATH: order of the directories, first find wins, configured commands kept,
+// host directories outside every drive, and the report of the programs that cannot be found.
 #include "shell/archiver_detect.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "runtime/dos_view.h"
 
@@ -22,7 +27,26 @@ struct DetectCase {
   Commands expected;                // the working commands after it
 };
 
-class DetectArchivers : public kvtest::ShellTest {};
+class DetectArchivers : public kvtest::ShellTest {
+ protected:
+  // A host directory that neither drive holds, as /usr/bin is when only DRIVE_C=/srv/bbs is mapped.
+  void SetUp() override {
+    kvtest::ShellTest::SetUp();
+    outside_ = ::testing::TempDir() + "kv_outside_" + std::to_string(::getpid());
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(outside_);
+    kvtest::ShellTest::TearDown();
+  }
+  void MakeOutsideProgram(const std::string& name) const {
+    std::ofstream(outside_ + "/" + name) << "program";
+    chmod((outside_ + "/" + name).c_str(), 0755);
+  }
+
+  std::string outside_;
+};
 
 TEST_F(DetectArchivers, SearchesPathInOrder) {
   const std::string long_command = "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\THAT\\GOES\\ON\\AND\\ON\\PKZIP.EXE -ex -rp";
@@ -84,6 +108,73 @@ TEST_F(DetectArchivers, HostFormPathFindsDebianArchivers) {
   kvtest::UseSettings({}, {{"PATH", Host("C:/usr/local/bin") + ":" + Host("C:/usr/bin")}});
   kv::DetectArchiversOnPath();
   EXPECT_EQ(kv::ArjExtractCommand.str(), "C:\\USR\\BIN\\ARJ.EXE E");
+}
+
+TEST_F(DetectArchivers, HostDirectoriesThatNoDriveHoldsAreSearchedInPathOrder) {
+  struct OutsideCase {
+    std::string name;
+    bool outside_first;  // the outside directory before C:\BIN on the PATH
+    std::string zip_extract, lha_extract;
+  };
+  const OutsideCase cases[] = {
+      {"outside first: its programs by host path", true, "/pkunzip", "/lha E "},
+      {"drive first: its LHA wins, the ZIP program still comes from outside", false, "/pkunzip",
+       "C:\\BIN\\LHA.EXE E "},
+  };
+  for (const OutsideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const char* program : {"pkunzip", "lha", "arj"}) MakeOutsideProgram(program);
+    MakeFile("C:/BIN/lha", "program", true);
+    const std::string path = c.outside_first ? outside_ + ":" + Host("C:/BIN") : Host("C:/BIN") + ":" + outside_;
+    kvtest::UseSettings({}, {{"PATH", path}});
+
+    kv::DetectArchiversOnPath();
+
+    const auto expected = [&](const std::string& text) { return text.front() == '/' ? outside_ + text : text; };
+    EXPECT_EQ(kv::ZipExtractCommand.str(), expected(c.zip_extract));
+    EXPECT_EQ(kv::CON.LHA_E.str(), rt::Clip(expected(c.lha_extract)));
+    EXPECT_EQ(kv::ArjExtractCommand.str(), outside_ + "/arj E");
+    EXPECT_EQ(kv::ZipAddCommand.str(), "");
+    EXPECT_EQ(kv::MissingArchivers(), std::vector<std::string>{"PKZIP.EXE"});
+  }
+}
+
+TEST_F(DetectArchivers, HostPathTooLongForACommandCountsAsNotFound) {
+  outside_ += "/" + std::string(60, 'd');
+  std::filesystem::create_directories(outside_);
+  MakeOutsideProgram("pkunzip");
+  kvtest::UseSettings({}, {{"PATH", outside_}});
+  kv::DetectArchiversOnPath();
+  EXPECT_EQ(kv::ZipExtractCommand.str(), "");
+}
+
+TEST_F(DetectArchivers, MissingArchiversNamesEachProgramOnce) {
+  struct MissingCase {
+    std::string name;
+    std::string path;                   // the PATH setting
+    std::vector<std::string> commands;  // ZIP add, ZIP extract, ARJ extract, ARJ add, LHA extract, LHA add
+    std::vector<std::string> expected;
+  };
+  const MissingCase cases[] = {
+      {"nothing anywhere", "", {"", "", "ARJ E ", "ARJ A ", "LHA E ", "LHA A "},
+       {"PKZIP.EXE", "PKUNZIP.EXE", "ARJ", "LHA"}},
+      {"bare names found in a host directory outside the drives", outside_,
+       {"PKZIP", "PKUNZIP.EXE -o", "ARJ E ", "ARJ A ", "LHA E ", "LHA A "}, {}},
+      {"DOS names that lead nowhere", outside_,
+       {"C:\\ZIP\\PKZIP.EXE", "PKUNZIP", "D:\\ARC\\ARJ.EXE X", "ARJ A ", "LHA E ", "LHA A "},
+       {"C:\\ZIP\\PKZIP.EXE", "D:\\ARC\\ARJ.EXE"}},
+  };
+  for (const char* program : {"pkzip", "pkunzip", "arj", "lha"}) MakeOutsideProgram(program);
+  for (const MissingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::UseSettings({}, {{"PATH", c.path}});
+    rt::FString<64>* working[] = {&kv::ZipAddCommand,     &kv::ZipExtractCommand, &kv::ArjExtractCommand,
+                                  &kv::ArjAddCommand,     &kv::LhaExtractCommand, &kv::LhaAddCommand};
+    for (size_t i = 0; i < std::size(working); ++i) *working[i] = c.commands[i];
+    EXPECT_EQ(kv::MissingArchivers(), c.expected);
+  }
 }
 
 }  // namespace

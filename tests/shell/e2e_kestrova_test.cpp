@@ -63,7 +63,7 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   kvtest::TmuxTerminal terminal(dir_);
 
-  terminal.Run(Started(""));
+  terminal.Run("LC_ALL=C.UTF-8 " + Started(""));
   ASSERT_TRUE(terminal.Shows("is not available yet.")) << terminal.Screen();  // the Setup - General stand-in
   terminal.Keys("Enter");
   for (const char* shown : {"Kestrova 3.0", "Files   Setup   Process   About", "F1 Help", "╚═╝  ╚═╝╚══════╝"}) {
@@ -83,6 +83,22 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   terminal.Run("clear; " + Started(""));
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   EXPECT_EQ(terminal.Screen().find("is not available yet."), std::string::npos);
+  terminal.Keys("C-x");
+  EXPECT_EQ(ExitCode(), "rc=0");
+  ExpectTerminalRestored(terminal);
+}
+
+// With no UTF-8 locale (LANG unset, as on many ssh logins) the frame and the block letters come from
+// the terminal's line-drawing set, which capture-pane shows as that set's letters.
+TEST_F(KestrovaProgram, MainWindowInAPlainLocale) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  PrepareConfiguration();
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run("env -u LANG -u LC_ALL -u LC_CTYPE TERM=screen " + Started(""));
+  for (const char* shown : {"Files   Setup   Process   About", "lqqqqqqqqq", "mqj  mqjmqqqqqqj"}) {
+    ASSERT_TRUE(terminal.Shows(shown)) << shown << "\n" << terminal.Screen();
+  }
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
   ExpectTerminalRestored(terminal);
@@ -166,6 +182,37 @@ TEST_F(KestrovaProgram, BatchWithADamagedConfigurationEndsWithItsErrorAndLeavesT
       EXPECT_TRUE(kvtest::ReadHostFile(conf) == before) << "the configuration file was changed";
     }
   }
+}
+
+// Drive C: alone holds neither the stand-ins nor /usr/bin: they are found on the host PATH all the
+// same and stored by their host paths.
+TEST_F(KestrovaProgram, FirstStartWithOnlyDriveCStoresTheArchiversOfThePath) {
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err").find("Archiver not found"), std::string::npos)
+      << kvtest::ReadHostFile(dir_ + "/err");
+
+  kv::ClearGlobals();
+  kv::ConfigFilePath = "C:\\KV_Conf";
+  ASSERT_TRUE(kv::ConFile.Open());
+  ASSERT_TRUE(kv::ConFile.GetByRecord(1));
+  const std::string tools = std::string(KV_BINARY_DIR) + "/tools/";
+  EXPECT_EQ(kv::CON.PKZIP.str(), tools + "pkzip");
+  EXPECT_EQ(kv::CON.PKUNZIP.str(), tools + "pkunzip");
+  EXPECT_EQ(kv::CON.LHA_E.str(), tools + "lha E");
+  if (std::filesystem::exists("/usr/bin/arj")) {
+    EXPECT_EQ(kv::CON.ARJ_E.str(), "/usr/bin/arj E");
+  }
+  kv::ConFile.Close();
+  kv::ClearGlobals();
+}
+
+TEST_F(KestrovaProgram, BatchSaysOnceThatNoArchiverCanBeFound) {
+  PrepareConfiguration();
+  const kvtest::PlainRun run =
+      kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err", dir_ + "/NO_SUCH_DIRECTORY");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err"), "Archiver not found: PKZIP.EXE, PKUNZIP.EXE, ARJ, LHA\n");
 }
 
 TEST_F(KestrovaProgram, MenuWithoutATerminalIsRefused) {

@@ -23,6 +23,10 @@ namespace kvtest {
 
 inline std::string KestrovaProgram() { return std::string(KV_BINARY_DIR) + "/shell/kestrova"; }
 
+// The PATH that the installed settings file gives kestrova: this build's stand-ins first, then the
+// system's programs (Debian's arj).
+inline std::string StandInPath() { return std::string(KV_BINARY_DIR) + "/tools:/usr/bin:/bin"; }
+
 inline std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -90,7 +94,8 @@ class TmuxTerminal {
 // The shell command line that starts kestrova on drive C: = directory with the arguments (which may
 // redirect its output) and then notes its exit code as "rc=N" in the file "rc" of the directory.
 inline std::string StartedInTerminal(const std::string& directory, const std::string& arguments) {
-  return "DRIVE_C=" + directory + " " + KestrovaProgram() + arguments + "; echo rc=$? > " + directory + "/rc";
+  return "PATH=" + StandInPath() + " DRIVE_C=" + directory + " " + KestrovaProgram() + arguments + "; echo rc=$? > " +
+         directory + "/rc";
 }
 
 // A file's text once it holds a whole line; what it holds after a generous wait when it never does.
@@ -122,7 +127,8 @@ struct PlainRun {
 // Runs kestrova with no terminal at all: a session of its own without a controlling terminal,
 // standard input from /dev/null, standard output and error into files, no TERM.
 inline PlainRun RunWithoutTerminal(const std::string& directory, const std::vector<std::string>& args,
-                                   const std::string& out_file, const std::string& err_file) {
+                                   const std::string& out_file, const std::string& err_file,
+                                   const std::string& path_setting = StandInPath()) {
   const std::string program = KestrovaProgram();
   const pid_t child = fork();
   if (child == 0) {
@@ -135,6 +141,7 @@ inline PlainRun RunWithoutTerminal(const std::string& directory, const std::vect
     dup2(err, 2);
     unsetenv("TERM");
     setenv("DRIVE_C", directory.c_str(), 1);
+    setenv("PATH", path_setting.c_str(), 1);
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
