@@ -16,6 +16,8 @@ constexpr int kLayoutMismatch = 47;
 constexpr int kDataFileNotOpened = 1;
 // No terminal to show the menu on, and no "/BATCH" asked for.
 constexpr int kNoTerminal = 2;
+// Another station's run holds the processing directory, or it could not be locked at all.
+constexpr int kDirectoryNotLocked = 3;
 }  // namespace exit_code
 
 [[noreturn]] void EndProgram(int exit_code);
