@@ -76,7 +76,7 @@ class ConcurrentBatchRuns : public ::testing::Test {
     ASSERT_EQ(0, ::mkfifo(gate_.c_str(), 0600));
     const std::string interpreter = drives_.Host('C', "HELD.SH");
     drives_.WriteFile('C', "HELD.SH",
-                      "#!/bin/sh\nif [ -p '" + gate_ + "' ]; then : > '" + started_ + "'; cat '" + gate_ +
+                      "#!/bin/sh\nif [ -p '" + gate_ + "' ]; then : > '" + started_ + "'; /bin/cat '" + gate_ +
                           "' > /dev/null; fi\nexec '" + drives_.Host('C', "BIN/kvcmd") + "' \"$@\"\n");
     fs::permissions(interpreter, fs::perms::owner_all);
     arguments_ = {"/BATCH", "KVPath=C:\\DATA", "PATH=C:\\BIN", "COMSPEC=" + interpreter};
@@ -95,9 +95,9 @@ class ConcurrentBatchRuns : public ::testing::Test {
   }
   std::string ErrorOutput(const std::string& name) const { return ReadHostFile(drives_.Root('C') + "/" + name + ".err"); }
 
-  // Lets the held interpreter go on; later calls pass straight through.
+  // Lets the held interpreter go on (if one waits); later calls pass straight through.
   void OpenGate() const {
-    const int fd = ::open(gate_.c_str(), O_WRONLY);
+    const int fd = ::open(gate_.c_str(), O_WRONLY | O_NONBLOCK);
     ::unlink(gate_.c_str());
     if (fd >= 0) ::close(fd);
   }
