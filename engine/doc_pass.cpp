@@ -109,12 +109,17 @@ ScratchEntry FindScratchEntry() {
   return {fs::is_directory(status) ? ScratchKind::kDirectory : ScratchKind::kOther, where->host};
 }
 
-// An archiver may write member names that no DOS program can see (arj keeps "READ.ME.TXT"), so
-// the batch file's DEL and RD leave them and the directory behind; the run made it, so it goes.
-void RemoveScratchDirectoryOfThisRun() {
+// The scratch directory is the run's own, so it goes with all it holds, before the batch file runs
+// and after. Before: a run that ended during this pass leaves another archive's documents in it,
+// which the batch file would copy as this archive's description. After: an archiver may write
+// member names that no DOS program can see (arj keeps "READ.ME.TXT"), which the batch file's DEL
+// and RD leave behind. True when nothing stands under its name any more; a link is never removed.
+bool RemoveScratchDirectory() {
   const ScratchEntry scratch = FindScratchEntry();
+  if (scratch.kind != ScratchKind::kDirectory) return scratch.kind == ScratchKind::kAbsent;
   std::error_code error;
-  if (scratch.kind == ScratchKind::kDirectory) fs::remove_all(scratch.host, error);
+  fs::remove_all(scratch.host, error);
+  return !error && FindScratchEntry().kind == ScratchKind::kAbsent;
 }
 
 void DebugSwitchNote(std::string_view text) {
@@ -137,11 +142,15 @@ void ExtractDocAsDiz() {
     // Through a link the batch file would unpack into, and empty, some directory that is not its own.
     ReportFileProblem(std::string(kScratchDirectoryName) + " is a link, documents not unpacked", kScratchDirectoryName,
                       "is a link, not a directory of its own.", "Documents of the archive not unpacked.");
+  } else if (scratch == ScratchKind::kDirectory && !RemoveScratchDirectory()) {
+    ReportFileProblem(std::string(kScratchDirectoryName) + " cannot be emptied, documents not unpacked",
+                      kScratchDirectoryName, "holds files that cannot be removed.",
+                      "Documents of the archive not unpacked.");
   } else if (WriteTempBatchFile(*kind, archive)) {
     // A batch file cut short (or an old one left in its place) must never run.
     rt::RunSwapping(rt::Config().Lookup("COMSPEC") + " /C " + kTempBatchName, rt::screen_mode::kLeaveDisplay,
                     rt::ChildWrites::kExtraction);
-    if (scratch == ScratchKind::kAbsent) RemoveScratchDirectoryOfThisRun();
+    RemoveScratchDirectory();
   }
   RemoveEveryCase(kTempBatchName);
   CheckOpenFile(KeyFile);

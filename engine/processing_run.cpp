@@ -1,7 +1,11 @@
 // The processing run: load the processing directory, drop listed files, run the five pass slots.
 #include "engine/processing_run.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "engine/placement_journal.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
+#include "runtime/directory_lock.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
@@ -29,8 +34,11 @@ namespace ui = rt::ui;
 
 constexpr int kPassCount = 5;
 
+// The lock file by which a run holds its processing directory against runs of other stations.
+constexpr const char* kRunLockName = "KVRUN$$$.$$$";
+
 // The fixed names of the run's own files, which are never described, listed, moved or deleted.
-constexpr std::string_view kOwnFileNames[] = {"FILES.BBS", "FILE_ID.DIZ", "KVTEMP.BAT", "KVTMP$$$.$$$"};
+constexpr std::string_view kOwnFileNames[] = {"FILES.BBS", "FILE_ID.DIZ", "KVTEMP.BAT", "KVTMP$$$.$$$", kRunLockName};
 
 struct RunState {
   FString<50> ProcessingStatusText;
@@ -76,6 +84,28 @@ bool EnterProcessingDirectory() {
   const std::optional<std::string> full = rt::Dos().FullPath(CON.PROCESSDIR.clipped());
   rt::Dos().SetPath(full ? *full : CON.PROCESSDIR.str());
   return ShowFileError("Setting path " + CON.PROCESSDIR.str()) == 0;
+}
+
+// Two runs over one directory would describe files with each other's FILE_ID.DIZ and list every
+// file twice, so a run acts only on a directory it holds. Refused, a "/BATCH" run writes one
+// line on standard error (its caller ends with a code a calling batch can test); a menu run says so
+// in a box.
+std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) {
+  int error = ELOOP;  // a lock file name that leads out of the drive
+  const std::optional<rt::DosView::Location> where = rt::Dos().Locate(kRunLockName);
+  std::unique_ptr<rt::DirectoryLock> lock = where ? rt::DirectoryLock::Take(where->host, error) : nullptr;
+  if (lock) return lock;
+  const std::string directory = rt::Dos().CurrentDirectory();
+  const bool held = error == EAGAIN;
+  if (BatchRun()) {
+    if (held) std::fprintf(stderr, "Kestrova: another station is processing %s\n", directory.c_str());
+    else std::fprintf(stderr, "Kestrova: cannot lock %s: %s\n", directory.c_str(), std::strerror(error));
+  } else {
+    ShowMessageLines(held ? "Another station is processing" : "Cannot lock the directory to process", directory,
+                     held ? "Nothing was processed." : std::strerror(error));
+  }
+  ChangeBack(run);
+  return nullptr;
 }
 
 // The current directory without the "\\" that ends a root directory ("C:\\").
@@ -186,11 +216,14 @@ RunOutcome RunProcessing() {
   ForgetFailedPlacements();
   ForgetUnwritableListings();
   run.saved_directory = rt::Dos().CurrentDirectory();
-  // Before the load, so that a file whose entry a killed run left half done is placed again.
-  if (const std::string replayed = ReplayJournal(); !replayed.empty()) ShowStepLine(replayed);
 
   // A directory that cannot be made current gives no list: the run acts on no file at all.
   const bool entered = EnterProcessingDirectory();
+  std::unique_ptr<rt::DirectoryLock> lock;
+  if (entered && !(lock = LockProcessingDirectory(run))) return RunOutcome::kDirectoryHeld;
+  // Under the lock and before the load, so that a file whose entry a killed run left half done is
+  // placed again, and by one run only.
+  if (const std::string replayed = ReplayJournal(); !replayed.empty()) ShowStepLine(replayed);
   const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
   ShowStatus(run, window, "Loading list of files");
   WorkQueue.Free();

@@ -10,6 +10,7 @@ enum class RunOutcome {
   kDone,
   kFilesNotListed,         // some file's entry could not be written, or its listing not opened
   kDirectoryNotProcessed,  // the processing directory could not be entered or is too long to load
+  kDirectoryHeld,          // another station's run holds the directory, or it could not be locked
 };
 
 // One run over CON.PROCESSDIR with the configuration record as it is in the CON buffer now.

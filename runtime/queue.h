@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <ranges>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -12,6 +14,10 @@ namespace rt {
 
 // Positions are 1-based as the program counts them. Every operation sets the error state:
 // 0 on success, err::kEntryNotFound when the entry asked for does not exist.
+//
+// The entries lie in one vector with a gap of unused slots at the place of the last deletion or
+// insertion. A walk that deletes entry after entry (every placed file leaves the work queue) then
+// moves no other entry, and stays linear however long the queue is.
 template <typename Record>
 class Queue {
  public:
@@ -20,32 +26,22 @@ class Queue {
 
   Record buffer{};
 
-  size_t Count() const { return entries_.size(); }
+  size_t Count() const { return slots_.size() - GapSize(); }
   size_t Pointer() const { return current_; }  // position of the last entry read, added or put; 0 = none
 
-  void Add() { entries_.push_back(buffer); current_ = entries_.size(); ClearError(); }
+  void Add() { Insert(Count()); }
 
   // Inserts the buffer before position pos (a position past the end appends).
-  void Add(size_t pos) {
-    if (pos < 1) pos = 1;
-    if (pos > entries_.size()) { Add(); return; }
-    entries_.insert(entries_.begin() + static_cast<long>(pos - 1), buffer);
-    current_ = pos;
-    ClearError();
-  }
+  void Add(size_t pos) { Insert(std::clamp<size_t>(pos, 1, Count() + 1) - 1); }
 
   // Inserts the buffer at its place in an order the queue is already sorted by.
   void AddSorted(const Compare& order) {
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), buffer,
-                               [&](const Record& a, const Record& b) { return order(a, b) < 0; });
-    current_ = static_cast<size_t>(it - entries_.begin()) + 1;
-    entries_.insert(it, buffer);
-    ClearError();
+    Insert(FirstIndex([&](const Record& entry) { return order(entry, buffer) <= 0; }));
   }
 
   bool Get(size_t pos) {
-    if (pos < 1 || pos > entries_.size()) { SetError(err::kEntryNotFound); return false; }
-    buffer = entries_[pos - 1];
+    if (pos < 1 || pos > Count()) { SetError(err::kEntryNotFound); return false; }
+    buffer = slots_[Slot(pos - 1)];
     current_ = pos;
     ClearError();
     return true;
@@ -53,47 +49,110 @@ class Queue {
 
   // Binary search in a queue sorted by order: loads the first entry that orders equal to the buffer.
   bool GetByKey(const Compare& order) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), buffer,
-                               [&](const Record& a, const Record& b) { return order(a, b) < 0; });
-    if (it == entries_.end() || order(*it, buffer) != 0) { SetError(err::kEntryNotFound); return false; }
-    current_ = static_cast<size_t>(it - entries_.begin()) + 1;
-    buffer = *it;
+    const size_t index = FirstIndex([&](const Record& entry) { return order(entry, buffer) < 0; });
+    if (index == Count() || order(slots_[Slot(index)], buffer) != 0) {
+      SetError(err::kEntryNotFound);
+      return false;
+    }
+    current_ = index + 1;
+    buffer = slots_[Slot(index)];
     ClearError();
     return true;
   }
 
   // Writes the buffer back over the current entry.
   bool Put() {
-    if (current_ < 1 || current_ > entries_.size()) { SetError(err::kEntryNotFound); return false; }
-    entries_[current_ - 1] = buffer;
+    if (current_ < 1 || current_ > Count()) { SetError(err::kEntryNotFound); return false; }
+    slots_[Slot(current_ - 1)] = buffer;
     ClearError();
     return true;
   }
 
   // Deletes the current entry; the pointer then names the entry that followed it.
   bool Delete() {
-    if (current_ < 1 || current_ > entries_.size()) { SetError(err::kEntryNotFound); return false; }
-    entries_.erase(entries_.begin() + static_cast<long>(current_ - 1));
-    if (current_ > entries_.size()) current_ = entries_.size();
+    if (current_ < 1 || current_ > Count()) { SetError(err::kEntryNotFound); return false; }
+    MoveGapTo(current_ - 1);
+    ++gap_end_;
+    if (Count() == 0) Release();
+    if (current_ > Count()) current_ = Count();
     ClearError();
     return true;
   }
 
   // Stable sort, so entries that order equal keep their order of adding.
   void Sort(const Compare& order) {
-    std::stable_sort(entries_.begin(), entries_.end(),
+    MoveGapTo(Count());
+    slots_.resize(gap_begin_);
+    gap_end_ = gap_begin_;
+    std::stable_sort(slots_.begin(), slots_.end(),
                      [&](const Record& a, const Record& b) { return order(a, b) < 0; });
     current_ = 0;
     ClearError();
   }
 
-  void Free() { entries_.clear(); current_ = 0; ClearError(); }
+  void Free() { Release(); current_ = 0; ClearError(); }
 
-  const Record& At(size_t pos) const { return entries_.at(pos - 1); }
-  const std::vector<Record>& Entries() const { return entries_; }
+  const Record& At(size_t pos) const {
+    if (pos < 1 || pos > Count()) throw std::out_of_range("queue position");
+    return slots_[Slot(pos - 1)];
+  }
+
+  // The entries in order, for a range-for.
+  auto Entries() const {
+    return std::views::iota(size_t{1}, Count() + 1) |
+           std::views::transform([this](size_t pos) -> const Record& { return At(pos); });
+  }
 
  private:
-  std::vector<Record> entries_;
+  size_t GapSize() const { return gap_end_ - gap_begin_; }
+
+  // The slot of the entry with 0-based index index.
+  size_t Slot(size_t index) const { return index < gap_begin_ ? index : index + GapSize(); }
+
+  // The first index whose entry is not before: entries are before up to some index, then never.
+  template <typename Before>
+  size_t FirstIndex(Before before) const {
+    return *std::ranges::partition_point(std::views::iota(size_t{0}, Count()),
+                                         [&](size_t index) { return before(slots_[Slot(index)]); });
+  }
+
+  // Moves the gap so that it starts before the entry of index index, moving only the entries in between.
+  void MoveGapTo(size_t index) {
+    const auto slot = [this](size_t n) { return slots_.begin() + static_cast<long>(n); };
+    if (GapSize() == 0) {
+      gap_begin_ = gap_end_ = index;
+    } else if (index < gap_begin_) {
+      std::move_backward(slot(index), slot(gap_begin_), slot(gap_end_));
+      gap_end_ -= gap_begin_ - index;
+      gap_begin_ = index;
+    } else if (index > gap_begin_) {
+      const size_t moved = index - gap_begin_;
+      std::move(slot(gap_end_), slot(gap_end_ + moved), slot(gap_begin_));
+      gap_begin_ += moved;
+      gap_end_ += moved;
+    }
+  }
+
+  // Inserts the buffer before the entry of index index and makes it current.
+  void Insert(size_t index) {
+    MoveGapTo(index);
+    if (GapSize() > 0) {
+      slots_[gap_begin_++] = buffer;
+    } else {
+      slots_.insert(slots_.begin() + static_cast<long>(index), buffer);
+      gap_begin_ = gap_end_ = index + 1;
+    }
+    current_ = index + 1;
+    ClearError();
+  }
+
+  void Release() {
+    slots_.clear();
+    gap_begin_ = gap_end_ = 0;
+  }
+
+  std::vector<Record> slots_;
+  size_t gap_begin_ = 0, gap_end_ = 0;  // slots [gap_begin_, gap_end_) hold no entry
   size_t current_ = 0;
 };
 

@@ -77,6 +77,7 @@ void MainProcedure() {
     // A scheduler sees a failed run only by its exit code.
     if (outcome == RunOutcome::kFilesNotListed) EndProgram(exit_code::kFilesNotListed);
     if (outcome == RunOutcome::kDirectoryNotProcessed) EndProgram(exit_code::kDirectoryNotProcessed);
+    if (outcome == RunOutcome::kDirectoryHeld) EndProgram(exit_code::kDirectoryNotLocked);
     return;
   }
   MainMenu();

@@ -20,6 +20,8 @@ constexpr int kNoTerminal = 2;
 constexpr int kFilesNotListed = 3;
 // An unattended run whose processing directory could not be entered or is too long to load.
 constexpr int kDirectoryNotProcessed = 4;
+// Another station's run holds the processing directory, or it could not be locked at all.
+constexpr int kDirectoryNotLocked = 5;
 }  // namespace exit_code
 
 [[noreturn]] void EndProgram(int exit_code);

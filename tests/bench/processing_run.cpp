@@ -1,6 +1,8 @@
 // Benchmark: a "/BATCH" run with not-found marking over N files against a default listing of 10 x N lines.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/processing_run.h"
@@ -13,9 +15,10 @@
 
 namespace {
 
+// An 8.3 name: the prefix, then n with leading zeros to fill the eight characters of the base.
 std::string Numbered(const char* prefix, size_t n, const char* ext) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%s%05zu.%s", prefix, n, ext);
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%0*zu.%s", prefix, static_cast<int>(8 - std::strlen(prefix)), n, ext);
   return name;
 }
 
@@ -42,7 +45,7 @@ double TimedRun(size_t n, bool move) {
   for (size_t i = 0; i < n; ++i) drives.WriteFile('C', "UP/" + Numbered("NEW", i, "ZIP"), "data");
   std::string listing;
   for (size_t i = 0; i < 10 * n; ++i) {
-    listing += Numbered("OLD", i, "ZIP") + "           4   1-05-95  An earlier upload\r\n";
+    listing += Numbered("O", i, "ZIP") + "           4   1-05-95  An earlier upload\r\n";
   }
   drives.WriteFile('C', "FILES/FILES.BBS", listing);
   if (!kvtest::CreateDataFiles()) std::fprintf(stderr, "cannot create the data files: %s\n", rt::ErrorText().c_str());
@@ -60,13 +63,17 @@ double TimedRun(size_t n, bool move) {
 }
 
 void Report(const char* title, bool move) {
-  const size_t small = 1000, large = 10000;
-  const double t_small = TimedRun(small, move);
-  const double t_large = TimedRun(large, move);
+  constexpr size_t kSizes[] = {1000, 10000, 100000};
+  double times[std::size(kSizes)];
   std::printf("%s\n", title);
-  std::printf("  N = %5zu: %8.3f s  %7.3f ms per file\n", small, t_small, 1000.0 * t_small / small);
-  std::printf("  N = %5zu: %8.3f s  %7.3f ms per file\n", large, t_large, 1000.0 * t_large / large);
-  std::printf("  ratio of the two times (10 x the work): %.2f (near-linear below 15)\n", t_large / t_small);
+  for (size_t i = 0; i < std::size(kSizes); ++i) {
+    times[i] = TimedRun(kSizes[i], move);
+    std::printf("  N = %6zu: %8.3f s  %7.3f ms per file\n", kSizes[i], times[i], 1000.0 * times[i] / kSizes[i]);
+  }
+  for (size_t i = 1; i < std::size(kSizes); ++i) {
+    std::printf("  %zuk/%zuk ratio (10 x the work): %.2f (linear 10, goal at most 12)\n", kSizes[i] / 1000,
+                kSizes[i - 1] / 1000, times[i] / times[i - 1]);
+  }
 }
 
 }  // namespace

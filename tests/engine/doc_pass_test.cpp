@@ -240,13 +240,38 @@ TEST_F(DocPassTest, MembersDosCannotShowLeaveNoScratchDirectory) {
   EXPECT_EQ((std::vector<std::string>{"DOTS.ARJ"}), Names("UP"));
 }
 
-// Files that an earlier run left in an existing scratch directory take part and are deleted with it.
-TEST_F(DocPassTest, AnExistingScratchDirectoryIsUsedAndRemoved) {
-  Archive("TOOLS.ZIP", Packer::kZip, {{"TOOLS.TXT", DosText({"The tools"})}});
-  drives_->WriteFile('C', "UP/KVTMP$$$.$$$/LEFT.1ST", DosText({"Left over from an earlier run"}));
-  ExtractFrom("TOOLS.ZIP");
-  EXPECT_EQ((std::vector<std::string>{"Left over from an earlier run"}), DescriptionLines());
-  EXPECT_EQ((std::vector<std::string>{"TOOLS.ZIP"}), Names("UP"));
+// A run killed during this pass leaves its scratch directory with another archive's documents:
+// they never describe the next archive, and the directory goes with them.
+TEST_F(DocPassTest, WhatAnEarlierRunLeftInTheScratchDirectoryDescribesNothing) {
+  Archive("ZZTOP.ZIP", Packer::kZip, {{"INFO.TXT", DosText({"The information of ZZTOP"})}});
+  drives_->WriteFile('C', "UP/KVTMP$$$.$$$/README.TXT", DosText({"Left over from an earlier run"}));
+  drives_->WriteFile('C', "UP/KVTMP$$$.$$$/LEFT.1ST", DosText({"Also left over"}));
+  drives_->WriteFile('C', "UP/KVTMP$$$.$$$/SUB/DEEP.TXT", DosText({"Left in a subdirectory"}));
+  ExtractFrom("ZZTOP.ZIP");
+  EXPECT_EQ((std::vector<std::string>{"The information of ZZTOP"}), DescriptionLines());
+  EXPECT_EQ((std::vector<std::string>{"ZZTOP.ZIP"}), Names("UP"));
+}
+
+// Left-overs that cannot be removed would be copied in place of the archive's documents. The
+// directory holding them admits no removal, and root works as an ordinary user here.
+TEST_F(DocPassTest, AScratchDirectoryThatCannotBeEmptiedIsNotUsed) {
+  Archive("ZZTOP.ZIP", Packer::kZip, {{"INFO.TXT", DosText({"The information of ZZTOP"})}});
+  drives_->WriteFile('C', "UP/KVTMP$$$.$$$/LOCKED/README.TXT", DosText({"Left over from an earlier run"}));
+  const std::string locked = drives_->Host('C', "UP/KVTMP$$$.$$$/LOCKED");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  RecordingInterpreter();
+  const int result = RunInChild(
+      [this] {
+        ExtractFrom("ZZTOP.ZIP");
+        if (kv::DescriptionLineQueue.Count() != 0) return 1;
+        return SawStepLine("KVTMP$$$.$$$ cannot be emptied, documents not unpacked") ? 0 : 2;
+      },
+      true);
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_EQ(0, result);
+  EXPECT_FALSE(InterpreterRan());
+  EXPECT_TRUE(drives_->HostExists('C', "UP/KVTMP$$$.$$$/LOCKED/README.TXT"));
 }
 
 // A batch file cut short (here by a file-size limit) is never run: its first lines alone would

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,73 @@ TEST(Queue, SortAndLookUpBySeveralFields) {
       EXPECT_EQ(q.Pointer(), c.position);
     }
   }
+}
+
+// Deletions and insertions at scattered places leave holes and reuse them; the queue must still
+// read, find and insert as a plain list of the same entries would.
+TEST(Queue, EditsAtScatteredPositionsMatchAPlainList) {
+  rt::Queue<Entry> q;
+  std::vector<std::string> model;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = std::string(1, static_cast<char>('B' + 2 * i));  // B D F ... X
+    Add(q, name);
+    model.push_back(name);
+  }
+  struct Step { char op; size_t pos; const char* name; };  // 'd' delete at pos, 'a' add before pos
+  const Step steps[] = {{'d', 1, ""},  {'d', 1, ""},  {'d', 5, ""},  {'a', 5, "O"}, {'d', 9, ""},
+                        {'d', 2, ""},  {'a', 1, "A"}, {'d', 8, ""},  {'a', 3, "I"}, {'d', 7, ""},
+                        {'a', 99, "Z"}, {'d', 1, ""}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(1, step.op) + std::to_string(step.pos));
+    if (step.op == 'd') {
+      ASSERT_TRUE(q.Get(step.pos));
+      ASSERT_TRUE(q.Delete());
+      model.erase(model.begin() + static_cast<long>(step.pos - 1));
+      const size_t follows = std::min(step.pos, model.size());
+      EXPECT_EQ(q.Pointer(), follows);
+      if (follows == step.pos) {
+        ASSERT_TRUE(q.Get(q.Pointer()));
+        EXPECT_EQ(q.buffer.name.str(), model[step.pos - 1]);  // the entry that followed
+      }
+    } else {
+      q.buffer = Entry{};
+      q.buffer.name = step.name;
+      q.Add(step.pos);
+      model.insert(model.begin() + static_cast<long>(std::min(step.pos, model.size() + 1) - 1), step.name);
+    }
+    ASSERT_EQ(Names(q), model);
+    for (size_t pos = 1; pos <= model.size(); ++pos) EXPECT_EQ(q.At(pos).name.str(), model[pos - 1]);
+  }
+  // The model stays in name order, so lookups and sorted adds run across the holes left behind.
+  for (const std::string& name : model) {
+    q.buffer.name = name;
+    ASSERT_TRUE(q.GetByKey(kByName)) << name;
+    EXPECT_EQ(q.At(q.Pointer()).name.str(), name);
+  }
+  q.buffer.name = "M";
+  q.AddSorted(kByName);
+  model.insert(std::upper_bound(model.begin(), model.end(), std::string("M")), "M");
+  EXPECT_EQ(Names(q), model);
+  EXPECT_EQ(q.At(q.Pointer()).name.str(), "M");
+  q.Sort(kByName);  // closes the holes
+  EXPECT_EQ(Names(q), model);
+  EXPECT_EQ(q.Count(), model.size());
+}
+
+// A walk that deletes every entry it visits, as a processing run does with placed files.
+TEST(Queue, DeletingFromTheFrontEmptiesTheQueueInOrder) {
+  rt::Queue<Entry> q;
+  for (const char* name : {"A", "B", "C", "D"}) Add(q, name);
+  std::vector<std::string> seen;
+  while (q.Get(1)) {
+    seen.push_back(q.buffer.name.str());
+    ASSERT_TRUE(q.Delete());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(q.Count(), 0u);
+  EXPECT_TRUE(q.Entries().empty());
+  Add(q, "E");
+  EXPECT_EQ(Names(q), (std::vector<std::string>{"E"}));
 }
 
 }  // namespace
