@@ -4,7 +4,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
-#include "shell/messages.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

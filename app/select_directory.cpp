@@ -4,7 +4,7 @@
 #include "app/picker_walk.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/window.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -7,7 +7,7 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/window.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -1,8 +1,8 @@
 // Declarations of the old TIC-area and configuration files that kvrecast reads.
 #include "convert/old_records.h"
 
-#include "shell/config_fields.h"
-#include "shell/record_fields.h"
+#include "app/config_fields.h"
+#include "app/record_fields.h"
 
 namespace kv {
 namespace {

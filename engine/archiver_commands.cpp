@@ -11,8 +11,8 @@
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
 #include "runtime/ui/input.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

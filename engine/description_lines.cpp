@@ -5,7 +5,7 @@
 
 #include "engine/progress.h"
 #include "runtime/strings.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -2,7 +2,7 @@
 #include "engine/destination.h"
 
 #include "engine/keyword_search.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -14,8 +14,8 @@
 #include "runtime/errors.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -7,7 +7,7 @@
 #include "runtime/binary_fields.h"
 #include "runtime/fixed_string.h"
 #include "runtime/queue.h"
-#include "shell/records.h"
+#include "app/records.h"
 
 namespace kv {
 

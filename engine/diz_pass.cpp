@@ -13,7 +13,7 @@
 #include "engine/work_queue.h"
 #include "engine/zip_scan.h"
 #include "runtime/dos_view.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

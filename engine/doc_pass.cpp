@@ -15,8 +15,8 @@
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/progress.h"
 #include "runtime/settings.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

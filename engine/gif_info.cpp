@@ -3,7 +3,7 @@
 
 #include "engine/description_lines.h"
 #include "runtime/text_file.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

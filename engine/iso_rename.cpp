@@ -4,7 +4,7 @@
 #include "engine/progress.h"
 #include "engine/work_queue.h"
 #include "runtime/fixed_string.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/description_lines.h"
 #include "engine/progress.h"
 #include "runtime/strings.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/description_lines.h"
 #include "runtime/dates.h"
 #include "runtime/strings.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -10,8 +10,8 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/records.h"
+#include "app/records.h"
 
 namespace kv {
 

@@ -6,7 +6,7 @@
 #include "engine/placement.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 

@@ -20,8 +20,8 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/text_file.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -11,7 +11,7 @@
 #include "runtime/errors.h"
 #include "runtime/strings.h"
 #include "runtime/text_file.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

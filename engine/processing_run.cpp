@@ -24,8 +24,8 @@
 #include "runtime/strings.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/window.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -6,7 +6,7 @@
 #include "runtime/ui/input.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/window.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

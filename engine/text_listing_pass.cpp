@@ -13,7 +13,7 @@
 #include "engine/work_queue.h"
 #include "runtime/queue.h"
 #include "runtime/text_file.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "runtime/strings.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

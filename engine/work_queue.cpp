@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/errors.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

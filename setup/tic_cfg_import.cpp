@@ -8,8 +8,8 @@
 #include "runtime/strings.h"
 #include "runtime/text_file.h"
 #include "runtime/ui/ui.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "app/globals.h"
+#include "app/messages.h"
 
 namespace kv {
 namespace {

@@ -6,9 +6,9 @@
 #include "runtime/settings.h"
 #include "runtime/ui/session.h"
 #include "shell/batch_console.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "shell/main_procedure.h"
-#include "shell/program_end.h"
+#include "app/program_end.h"
 #include "shell/screen_start.h"
 
 int main(int argc, char** argv) {

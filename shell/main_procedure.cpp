@@ -6,14 +6,14 @@
 #include "runtime/ui/help.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/window.h"
-#include "shell/archiver_detect.h"
+#include "app/archiver_detect.h"
 #include "shell/batch_console.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
-#include "shell/messages.h"
+#include "app/messages.h"
 #include "shell/not_available.h"
-#include "shell/program_end.h"
+#include "app/program_end.h"
 #include "shell/start_up.h"
 
 namespace kv {

@@ -1,7 +1,7 @@
 // The "not available yet" message box.
 #include "shell/not_available.h"
 
-#include "shell/messages.h"
+#include "app/messages.h"
 
 namespace kv {
 

@@ -12,8 +12,8 @@
 #include "runtime/settings.h"
 #include "runtime/strings.h"
 #include "runtime/ui/session.h"
-#include "shell/archiver_detect.h"
-#include "shell/globals.h"
+#include "app/archiver_detect.h"
+#include "app/globals.h"
 
 namespace kv {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/binary_fields.h"
-#include "shell/records.h"
+#include "app/records.h"
 
 namespace kv {
 

@@ -10,8 +10,8 @@
 #include "runtime/dos_view.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/virtual_terminal.h"
-#include "shell/globals.h"
-#include "tests/shell/screen_helper.h"
+#include "app/globals.h"
+#include "tests/support/screen_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace {

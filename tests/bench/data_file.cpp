@@ -13,7 +13,7 @@
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
-#include "shell/records.h"
+#include "app/records.h"
 
 namespace {
 

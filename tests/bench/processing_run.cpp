@@ -8,8 +8,8 @@
 #include "engine/processing_run.h"
 #include "runtime/errors.h"
 #include "runtime/ui/session.h"
-#include "shell/globals.h"
-#include "tests/shell/settings_helper.h"
+#include "app/globals.h"
+#include "tests/support/settings_helper.h"
 #include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 

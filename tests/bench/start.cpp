@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "runtime/errors.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/shell/e2e_support.h"
-#include "tests/shell/settings_helper.h"
+#include "tests/support/settings_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
-#include "shell/records.h"
+#include "app/records.h"
 #include "tests/support/child_process.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/description_lines.h"
 #include "engine/iso_rename.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

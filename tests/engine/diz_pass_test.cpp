@@ -14,7 +14,7 @@
 
 #include "engine/processing_run.h"
 #include "runtime/child_program.h"
-#include "shell/archiver_detect.h"
+#include "app/archiver_detect.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/archive_maker.h"
 #include "tests/support/host_command.h"

@@ -16,7 +16,7 @@
 #include "engine/processing_run.h"
 #include "runtime/dos_view.h"
 #include "runtime/ui/session.h"
-#include "shell/archiver_detect.h"
+#include "app/archiver_detect.h"
 #include "tests/support/archive_maker.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/child_process.h"

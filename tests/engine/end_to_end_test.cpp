@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/shell/e2e_support.h"
-#include "tests/shell/settings_helper.h"
+#include "tests/support/settings_helper.h"
 #include "tests/support/archive_maker.h"
 #include "tests/support/host_time.h"
 #include "tests/support/run_data.h"

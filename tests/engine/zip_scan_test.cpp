@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/engine/archive_scan_fixture.h"
 #include "tests/support/host_command.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/description_lines.h"
 #include "engine/gif_info.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,7 +11,7 @@
 #include "runtime/settings.h"
 #include "runtime/text_file.h"
 #include "runtime/ui/session.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/fuzz/hang_limit.h"
 #include "tests/fuzz/scratch_file.h"
 

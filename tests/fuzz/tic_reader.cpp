@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/tic_reader.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <regex>
 
-#include "shell/globals.h"
-#include "shell/program_end.h"
-#include "tests/shell/damaged_record.h"
+#include "app/globals.h"
+#include "app/program_end.h"
+#include "tests/support/damaged_record.h"
 #include "tests/shell/e2e_support.h"
-#include "tests/shell/settings_helper.h"
+#include "tests/support/settings_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace {

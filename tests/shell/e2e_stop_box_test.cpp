@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "shell/globals.h"
+#include "app/globals.h"
 #include "tests/shell/e2e_support.h"
-#include "tests/shell/settings_helper.h"
+#include "tests/support/settings_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "runtime/ui/keys.h"
 #include "runtime/ui/virtual_terminal.h"
-#include "tests/shell/screen_helper.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/screen_helper.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/virtual_terminal.h"
-#include "shell/globals.h"
-#include "shell/program_end.h"
-#include "tests/shell/screen_helper.h"
-#include "tests/shell/shell_fixture.h"
+#include "app/globals.h"
+#include "app/program_end.h"
+#include "tests/support/screen_helper.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

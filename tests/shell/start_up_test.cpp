@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/globals.h"
-#include "tests/shell/settings_helper.h"
+#include "app/globals.h"
+#include "tests/support/settings_helper.h"
 
 namespace {
 

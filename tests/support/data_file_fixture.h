@@ -14,7 +14,7 @@
 
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
-#include "shell/records.h"
+#include "app/records.h"
 
 namespace kvtest {
 

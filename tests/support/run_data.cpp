@@ -1,7 +1,7 @@
 // Test helper: the program's data files on drive C: and the configuration of a plain processing run.
 #include "tests/support/run_data.h"
 
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kvtest {
 

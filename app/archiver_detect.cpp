@@ -1,5 +1,5 @@
 // The archiver search over the PATH setting.
-#include "shell/archiver_detect.h"
+#include "app/archiver_detect.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,7 +14,7 @@
 #include "runtime/fixed_string.h"
 #include "runtime/settings.h"
 #include "runtime/text_file.h"
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 namespace {

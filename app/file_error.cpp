@@ -4,7 +4,7 @@
 #include "runtime/errors.h"
 #include "runtime/fixed_string.h"
 #include "runtime/ui/stop_box.h"
-#include "shell/messages.h"
+#include "app/messages.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/record_fields.h"
+#include "app/record_fields.h"
 
 namespace kv::decl {
 

@@ -1,8 +1,8 @@
 // Declarations of the keyed data files' fields and keys.
-#include "shell/records.h"
+#include "app/records.h"
 
-#include "shell/config_fields.h"
-#include "shell/record_fields.h"
+#include "app/config_fields.h"
+#include "app/record_fields.h"
 
 namespace kv {
 

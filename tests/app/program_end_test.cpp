@@ -1,5 +1,5 @@
 // Error codes as exit codes: what a calling batch sees when a data file cannot be opened.
-#include "shell/program_end.h"
+#include "app/program_end.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "runtime/errors.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/virtual_terminal.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
-#include "shell/program_end.h"
-#include "tests/shell/damaged_record.h"
-#include "tests/shell/screen_helper.h"
-#include "tests/shell/shell_fixture.h"
+#include "app/globals.h"
+#include "app/messages.h"
+#include "app/program_end.h"
+#include "tests/support/damaged_record.h"
+#include "tests/support/screen_helper.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The start-up clearing of the globals and the binding of the data files to their name variables.
-#include "shell/globals.h"
+#include "app/globals.h"
 
 #include <gtest/gtest.h>
 

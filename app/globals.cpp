@@ -1,5 +1,5 @@
 // The program's globals and their start-up clearing.
-#include "shell/globals.h"
+#include "app/globals.h"
 
 namespace kv {
 

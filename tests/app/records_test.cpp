@@ -1,5 +1,5 @@
 // Byte layouts of the program's records and the field and key tables of the data files.
-#include "shell/records.h"
+#include "app/records.h"
 
 #include <gtest/gtest.h>
 

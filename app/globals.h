@@ -4,7 +4,7 @@
 #include "runtime/data_file.h"
 #include "runtime/queue.h"
 #include "runtime/text_file.h"
-#include "shell/records.h"
+#include "app/records.h"
 
 namespace kv {
 

@@ -1,5 +1,5 @@
 // The message box (centring, blanking, the window) and the file-error report.
-#include "shell/messages.h"
+#include "app/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/virtual_terminal.h"
-#include "shell/globals.h"
-#include "tests/shell/screen_helper.h"
+#include "app/globals.h"
+#include "tests/support/screen_helper.h"
 
 namespace {
 

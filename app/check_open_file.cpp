@@ -3,8 +3,8 @@
 
 #include "runtime/errors.h"
 #include "runtime/strings.h"
-#include "shell/messages.h"
-#include "shell/program_end.h"
+#include "app/messages.h"
+#include "app/program_end.h"
 
 namespace kv {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/globals.h"
-#include "tests/shell/settings_helper.h"
+#include "app/globals.h"
+#include "tests/support/settings_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace kvtest {

@@ -1,5 +1,5 @@
 // Ending the program with an exit code.
-#include "shell/program_end.h"
+#include "app/program_end.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 // The archiver search over PATH: order of the directories, first find wins, configured commands kept,
 // host directories outside every drive, and the report of the programs that cannot be found.
-#include "shell/archiver_detect.h"
+#include "app/archiver_detect.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 
 #include "runtime/dos_view.h"
 
-#include "shell/globals.h"
-#include "tests/shell/shell_fixture.h"
+#include "app/globals.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
