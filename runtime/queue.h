@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <ranges>
 #include <stdexcept>
 #include <vector>
 
@@ -98,10 +97,28 @@ class Queue {
   }
 
   // The entries in order, for a range-for.
-  auto Entries() const {
-    return std::views::iota(size_t{1}, Count() + 1) |
-           std::views::transform([this](size_t pos) -> const Record& { return At(pos); });
-  }
+  class EntryRange {
+   public:
+    class Iterator {
+     public:
+      Iterator(const Queue* queue, size_t pos) : queue_(queue), pos_(pos) {}
+      const Record& operator*() const { return queue_->At(pos_); }
+      Iterator& operator++() { ++pos_; return *this; }
+      bool operator==(const Iterator& other) const { return pos_ == other.pos_; }
+
+     private:
+      const Queue* queue_;
+      size_t pos_;
+    };
+    explicit EntryRange(const Queue* queue) : queue_(queue) {}
+    Iterator begin() const { return {queue_, 1}; }
+    Iterator end() const { return {queue_, queue_->Count() + 1}; }
+    bool empty() const { return queue_->Count() == 0; }
+
+   private:
+    const Queue* queue_;
+  };
+  EntryRange Entries() const { return EntryRange(this); }
 
  private:
   size_t GapSize() const { return gap_end_ - gap_begin_; }
@@ -112,8 +129,16 @@ class Queue {
   // The first index whose entry is not before: entries are before up to some index, then never.
   template <typename Before>
   size_t FirstIndex(Before before) const {
-    return *std::ranges::partition_point(std::views::iota(size_t{0}, Count()),
-                                         [&](size_t index) { return before(slots_[Slot(index)]); });
+    size_t low = 0, high = Count();
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      if (before(slots_[Slot(middle)])) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
   }
 
   // Moves the gap so that it starts before the entry of index index, moving only the entries in between.

@@ -1,15 +1,15 @@
 // TIC.CFG import: area lines become TIC-area records, the line after each gives its password.
 #include "setup/tic_cfg_import.h"
 
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "runtime/errors.h"
-#include "runtime/strings.h"
 #include "runtime/text_file.h"
 #include "runtime/ui/ui.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "setup/tic_cfg_parser.h"
 
 namespace kv {
 namespace {
@@ -17,38 +17,6 @@ namespace {
 namespace ui = rt::ui;
 
 constexpr size_t kDotCount = 30;
-
-bool IsAreaLine(std::string_view line) { return rt::Upper(rt::Sub(line, 1, 5)) == "AREA "; }
-
-// The text up to the first blank, and what follows it without leading blanks.
-std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
-  const size_t blank = text.find(' ');
-  if (blank == std::string_view::npos) return {text, {}};
-  std::string_view rest = text.substr(blank);
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  return {text.substr(0, blank), rest};
-}
-
-std::string UpperTrimmed(std::string_view text) { return rt::Upper(rt::Clip(rt::LeftJustify(text))); }
-
-// An area line's directory and tag; false for a line with a directory alone.
-bool ReadAreaLine(std::string_view line, TicRecord& area) {
-  const std::string remainder = UpperTrimmed(rt::Sub(line, 6, 132));
-  const auto [directory, tag] = FirstWord(remainder);
-  if (tag.empty()) return false;
-  area = TicRecord{};
-  area.PATH = directory;
-  area.LISTING = std::string(area.PATH.clipped()) + "\\FILES.BBS";
-  area.AREA = tag;
-  return true;
-}
-
-// The password line's second word; blank when the line has one word.
-void ReadPasswordLine(std::string_view line, TicRecord& area) {
-  const std::string text = UpperTrimmed(rt::Sub(line, 1, 132));
-  const auto [first, rest] = FirstWord(text);
-  area.PASSWORD = FirstWord(rest).first;
-}
 
 class Import {
  public:
@@ -71,27 +39,20 @@ class Import {
       return;
     }
     WorkTextFile.SetToStart();
-    bool have_line = ReadLine();
-    while (have_line) {
-      ShowProgress();
-      if (!IsAreaLine(WorkTextLine.view()) || !ReadAreaLine(WorkTextLine.view(), TIC)) {
-        have_line = ReadLine();
-        continue;
+    TicCfgParser parser;
+    while (WorkTextFile.Next(WorkTextLine)) {
+      // A password line is part of its area line and does not move the dots.
+      if (!parser.AwaitsPassword() || IsTicCfgAreaLine(WorkTextLine.view())) ShowProgress();
+      if (std::optional<TicRecord> area = parser.Feed(WorkTextLine.view()); area && !AddArea(*area)) {
+        WorkTextFile.Close();
+        return;
       }
-      have_line = ReadLine();
-      // Two area lines in a row are two areas: taking the second as the first's password would
-      // lose it and give the first a password nobody sends.
-      const bool password_line = have_line && !IsAreaLine(WorkTextLine.view());
-      if (password_line) ReadPasswordLine(WorkTextLine.view(), TIC);
-      if (!AddArea()) break;
-      if (password_line) have_line = ReadLine();
     }
+    if (std::optional<TicRecord> area = parser.Finish()) AddArea(*area);
     WorkTextFile.Close();
   }
 
  private:
-  bool ReadLine() { return WorkTextFile.Next(WorkTextLine); }
-
   void ShowProgress() {
     dots_ = std::string(next_dots_, '.');
     window_.Display();
@@ -101,7 +62,8 @@ class Import {
 
   // A tag the table holds already is skipped; any other failure stops the import and says why,
   // since every later area would fail the same way.
-  bool AddArea() {
+  bool AddArea(const TicRecord& area) {
+    TIC = area;
     if (TicFile.Add() || rt::ErrorCode() == rt::err::kCreatesDuplicateKey) return true;
     const int code = rt::ErrorCode();
     const std::string text = rt::ErrorText();
