@@ -19,6 +19,11 @@ TEST(FixedString, AssignmentPadsOrCutsAndComparisonIgnoresTrailingBlanks) {
   EXPECT_FALSE(s == "ABCD");
   EXPECT_TRUE(rt::FString<3>("X") == rt::FString<8>("X  "));
   EXPECT_TRUE(rt::FString<4>().blank());
+  s = std::string_view();  // an empty view without a pointer (the sanitizer build checks the copy)
+  EXPECT_TRUE(s.blank());
+  rt::CString<4> c("AB");
+  c = std::string_view();
+  EXPECT_EQ(c.str(), "");
 }
 
 TEST(FixedString, CStringKeepsRoomForItsZero) {
