@@ -35,7 +35,7 @@ std::vector<int> Tabs(int n) { return std::vector<int>(static_cast<size_t>(n), u
 struct At {
   int row, col;
 };
-constexpr At kMoveDirectory{13, 26};
+constexpr At kMoveDirectory{13, 30};
 constexpr At kTextFiles{18, 27};
 constexpr At kAddFile{20, 36};
 constexpr At kLhaExtract{11, 35};
