@@ -33,7 +33,11 @@ std::vector<ui::Control> GifAndMiscControls() {
 void SetupPageGifAndMisc(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_number,
                          rt::FString<30> action_text) {
   RunSetupPage(update_action, page_count, page_number, action_text,
-               {.help_id = "setup", .esc = EscGoesTo::kBasePage, .controls = GifAndMiscControls(), .lookups = {}, .rule = {}});
+               {.help_id = "setup",
+                .esc = EscGoesTo::kBasePage,
+                .controls = GifAndMiscControls(),
+                .lookups = {},
+                .rule = {}});
 }
 
 }  // namespace kv

@@ -17,6 +17,7 @@ namespace {
 
 namespace ui = rt::ui;
 
+constexpr const char* kTitle = "Setup - General";
 constexpr const char* kBaseCaption = " &Base Page ";
 constexpr const char* kPreviousCaption = " &Previous Page (Page Up) ";
 constexpr const char* kNextCaption = " &Next Page (Page Down) ";
@@ -38,8 +39,8 @@ rt::Byte PageAfter(const PageButtons& buttons, int button, rt::Byte own, rt::Byt
 // Leaving a page is a completion walk of its fields: the page closes once the walk passes the last
 // one, unless a field's own check sends the operator back. The walk reads no keys, so the key that
 // started it is cleared: it must not be taken again for each walked field.
-void CompleteAndLeave(ui::Window& window) {
-  window.Select(1);
+void CompleteAndLeave(ui::Window& window, int first_field) {
+  window.Select(first_field);
   window.CompleteAll();
   ui::SetLastKey(0);
 }
@@ -66,7 +67,7 @@ void RunSetupPage(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_nu
 
   ui::WindowDecl decl{.row = 1, .col = 1, .height = 25, .width = 80, .frame = ui::Frame::kNone,
                       .help_id = page.help_id, .alerts = {ui::kCtrlPgUp, ui::kCtrlPgDn},
-                      .controls = PageHeading(page.title, &shown_number, &shown_count, 2, &shown_action)};
+                      .controls = PageHeading(kTitle, &shown_number, &shown_count, 2, &shown_action)};
   if (page.esc == EscGoesTo::kBasePage) decl.alerts.push_back(ui::kEsc);
   std::move(page.controls.begin(), page.controls.end(), std::back_inserter(decl.controls));
   ui::Window window(std::move(decl));
@@ -76,9 +77,8 @@ void RunSetupPage(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_nu
   const int esc_button = page.esc == EscGoesTo::kBasePage ? buttons.base : buttons.previous;
 
   window.Open();
-  if (update_action == update_action::kVerifyRequiredFields) {
-    CompleteAndLeave(window);
-  }
+  const int first_field = window.FieldNumber(&shown_number);
+  if (update_action == update_action::kVerifyRequiredFields) CompleteAndLeave(window, first_field);
   while (window.Selected() != 0) {
     const int field = window.Accept();
     const int key = ui::LastKey();
@@ -87,10 +87,10 @@ void RunSetupPage(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_nu
       ui::PutKey(ui::kEnter);
     } else if (key == ui::kCtrlPgUp || key == ui::kCtrlPgDn) {
       page_number = key == ui::kCtrlPgUp ? 1 : page_count;
-      CompleteAndLeave(window);
+      CompleteAndLeave(window, first_field);
     } else if (buttons.Has(field)) {
       page_number = PageAfter(buttons, field, shown_number, page_count);
-      CompleteAndLeave(window);
+      CompleteAndLeave(window, first_field);
     } else if (key == ui::kF5) {
       const auto lookup = std::find_if(page.lookups.begin(), page.lookups.end(), [&](const PathLookup& l) {
         return window.FieldNumber(l.field) == field;

@@ -30,7 +30,6 @@ struct PathLookup {
 using FieldRule = std::function<void(rt::ui::Window& window, int field)>;
 
 struct SetupPageDecl {
-  std::string title = "Setup - General";
   std::string help_id;
   EscGoesTo esc = EscGoesTo::kPreviousPage;
   std::vector<rt::ui::Control> controls;  // the page's fields after the heading, its buttons last

@@ -333,6 +333,9 @@ TEST_F(SetupPages, ValuesLongerThanTheirFieldAreKeptWhole) {
        {kMoveDirectory, Join({{ui::kEnd}, Typed("\\Z"), {kAltB}})}, "\\Z"},
       {"a 39-wide entry walked on leaving", kv::SetupPageOutputAndArchives, 3, &kv::CON.ADDTAGLINE,
        {std::nullopt, {ui::kPgDn}}, ""},
+      // The picker gets the first 64 characters; cancelling it must not leave them in the field.
+      {"a cancelled lookup", kv::SetupPageArchivers, 5, &kv::CON.PKUNZIP,
+       {std::nullopt, {ui::kTab, ui::kF5, ui::kEsc, kAltB}}, ""},
   };
   for (const LongValueCase& tc : cases) {
     SCOPED_TRACE(tc.name);
