@@ -197,9 +197,10 @@ void UpdateForm::VerifyChange() {
   PutHistoryEntry(1, stored);
   as_read_ = stored;
   file.Release();
+  // Shown before the message, which says the screen already holds them.
+  window_->Display();
   ShowMessageLines("The Record was changed by another station", "your screen now reflects the changed data",
                    "OK button to continue, or CANCEL to abort");
-  window_->Display();
   update_aborted = 1;
 }
 
