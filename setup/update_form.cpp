@@ -40,6 +40,15 @@ std::string Cut(std::string text, size_t width) {
   return text;
 }
 
+// A cleared record: its strings blank, its numbers zero.
+void ClearRecord(const rt::FileDecl& decl, void* buffer) {
+  char* bytes = static_cast<char*>(buffer);
+  std::memset(bytes, 0, decl.record_size);
+  for (const rt::FieldDecl& field : decl.fields) {
+    if (field.type == rt::FieldType::String) std::memset(bytes + field.offset, ' ', field.size);
+  }
+}
+
 void ShowLockedByAnotherStation() {
   ShowMessageLines("The Record is locked by another workstation", "when you return to the entry FORM choose OK",
                    "to try the update again, or CANCEL to abort");
@@ -88,7 +97,7 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
   bool copies_saved = true;
   if (action == update_action::kInsertRecord) {
     action_text = CentredActionText(ActionTextAdd);
-    std::memset(decl_.buffer, 0, record_size_);
+    ClearRecord(decl_.file->Decl(), decl_.buffer);
   } else if (action == update_action::kChangeRecord) {
     action_text = CentredActionText(decl_.change_text);
     try {
@@ -265,7 +274,7 @@ void UpdateForm::WriteStep() {
       if (hooks_->after_insert) hooks_->after_insert();
       action_text = CentredActionText(ActionTextAdd);
       window_->Display();
-      std::memset(decl_.buffer, 0, record_size_);
+      ClearRecord(decl_.file->Decl(), decl_.buffer);
       window_->Display();
       window_->Select(1);
       return;

@@ -288,6 +288,90 @@ TEST_F(RequestKey, AnyOtherKeyShowsTheRecordAndOkWritesNothing) {
   EXPECT_EQ(Stored().PROCESSDIR.str(), "C:\\MINE1");
 }
 
+// A keyed form as the keyword form plugs in: its window, its keys for the duplicate report, and
+// an insert series. The table holds ORDER 5 "GAME".
+class KeyedForm : public kvtest::SetupFormTest {
+ protected:
+  void SetUp() override {
+    SetupFormTest::SetUp();
+    kv::KeywordFilePath = "C:\\KV_Key";
+    ASSERT_TRUE(kv::KeyFile.Create());
+    ASSERT_TRUE(kv::KeyFile.Open());
+    kv::KEY = kv::KeyRecord{};
+    kv::KEY.ORDER = 5;
+    kv::KEY.PHRASE = "GAME";
+    ASSERT_TRUE(kv::KeyFile.Add());
+    kv::KEY = kv::KeyRecord{};
+  }
+  void TearDown() override {
+    kv::KeyFile.Close();
+    SetupFormTest::TearDown();
+  }
+  void RunInsertForm() {
+    kv::UpdateForm form({.file = &kv::KeyFile,
+                         .buffer = &kv::KEY,
+                         .change_text = kv::ActionTextChange,
+                         .position_key = kv::keys::kKeyPhrase,
+                         .ok_caption = "&Ok",
+                         .cancel_caption = "&Cancel",
+                         .reported_keys = {{kv::keys::kKeyPhrase, {" Key:Phrase ", " Key:Phrase2 ", " Key:Phrase3 "}},
+                                           {kv::keys::kKeyOrder, {" Key:Order ", " Key:Phrase ", " Key:Phrase2 "}}},
+                         .stays_for_next_insert = true});
+    ui::WindowDecl decl{.frame = ui::Frame::kNone};
+    decl.controls = {ui::Entry(4, 26, "s30", &form.action_text).DisplayOnly(),
+                     ui::Entry(6, 20, "n_4", &kv::KEY.ORDER),
+                     ui::Entry(8, 20, "s20", &kv::KEY.PHRASE),
+                     ui::Entry(9, 20, "s20", &kv::KEY.PHRASE2),
+                     ui::Entry(10, 20, "s20", &kv::KEY.PHRASE3),
+                     ui::Button(23, 40, "   &Ok   "),
+                     ui::Button(23, 60, "  &Cancel  ").Key(ui::kEsc)};
+    ui::Window window(decl);
+    ui::SetLastKey(ui::kIns);
+    form.Run(window, {});
+  }
+};
+
+TEST_F(KeyedForm, DuplicateKeyReportNamesTheKeysFields) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    const char* line3;
+  };
+  const std::vector<Case> cases = {
+      {"phrase in other letters", Join({Typed("7"), {ui::kTab}, Typed("game"), {kAltO}}),
+       "[ Key:Phrase Key:Phrase2 Key:Phrase3 ]"},
+      {"order, phrase and second phrase",
+       Join({Typed("5"), {ui::kTab}, Typed("GAME"), {ui::kTab, ui::kTab}, Typed("BOARD"), {kAltO}}),
+       "[ Key:Order Key:Phrase Key:Phrase2 ]"},
+      // One box per key: the second follows the first.
+      {"both keys", Join({Typed("5"), {ui::kTab}, Typed("GAME"), {kAltO, ui::kEnter}}),
+       "[ Key:Order Key:Phrase Key:Phrase2 ]"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    for (int key : tc.keys) session->Key(key);
+    const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting([this] { RunInsertForm(); });
+    EXPECT_TRUE(screen.Shows("This record creates a duplicate key entry")) << screen.text;
+    EXPECT_TRUE(screen.Shows(tc.line3)) << screen.text;
+    EXPECT_EQ(kv::KeyFile.Records(), 1u);
+  }
+}
+
+TEST_F(KeyedForm, InsertSeriesKeepsTheFormAndCancelLeavesTheLastRecordAdded) {
+  // The duplicate is corrected in place, then a second record follows; Esc ends the series.
+  for (int key : Join({Typed("7"), {ui::kTab}, Typed("game"), {kAltO, ui::kEnter, ui::kTab}, Typed("GAMES"), {kAltO},
+                       Typed("8"), {ui::kTab}, Typed("UTILITY"), {kAltO, ui::kEsc}})) {
+    session_->Key(key);
+  }
+  RunInsertForm();
+  EXPECT_EQ(session_->Pending(), 0u);
+  EXPECT_EQ(kv::KeyFile.Records(), 3u);
+  EXPECT_EQ(kv::KEY.PHRASE.str(), "UTILITY");
+  EXPECT_EQ(kv::KEY.ORDER, 8);
+  EXPECT_EQ(ui::LastKey(), ui::kEsc);
+}
+
 TEST(CentredActionText, SpareBlankGoesLeft) {
   EXPECT_EQ(kv::CentredActionText("Setup will be changed").str(), "     Setup will be changed");
   EXPECT_EQ(kv::CentredActionText("  Record will be added  ").str(), "     Record will be added");
