@@ -103,7 +103,6 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
     try {
       SaveRecordCopies();
     } catch (const std::bad_alloc&) {
-      rt::SetError(rt::err::kInsufficientMemory);
       copies_saved = false;
     }
     saved_position = decl_.file->Position(decl_.position_key);
@@ -120,13 +119,9 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
       if (hooks.action_field != 0) window.Enable(hooks.action_field);
       window.Display();
     }
+    // A queue add fails only for want of memory.
     if (!copies_saved) {
-      if (rt::ErrorCode() == rt::err::kInsufficientMemory) {
-        ShowMessageLines("Not Enough Memory to proceed", "", "with this operation . . . .");
-      } else {
-        ShowMessageLines(Cut(std::to_string(rt::ErrorCode()) + " " + rt::ErrorText(), 45), "",
-                         "Unable to continue . . . .");
-      }
+      ShowMessageLines("Not Enough Memory to proceed", "", "with this operation . . . .");
       CancelOnly();
     }
     for (;;) {

@@ -252,7 +252,7 @@ TEST_F(UpdateFormProtocol, FailedWriteReportsAndLeavesOnlyCancel) {
 // A bare form over CON as a browse would call one: the request comes from the last key code.
 class RequestKey : public kvtest::SetupFormTest {
  protected:
-  bool RunBareForm(int request, const std::vector<int>& keys) {
+  bool RunBareForm(int request, const std::vector<int>& keys, std::function<void()> before_write = {}) {
     for (int key : keys) session_->Key(key);
     kv::UpdateForm form({.file = &kv::ConFile, .buffer = &kv::CON, .change_text = "Record will be changed",
                          .ok_caption = "&Ok", .cancel_caption = "&Cancel"});
@@ -264,7 +264,11 @@ class RequestKey : public kvtest::SetupFormTest {
     kv::CheckOpenFile(kv::ConFile);
     kv::ConFile.GetByRecord(1);
     ui::SetLastKey(request);
-    form.Run(window, {});
+    kv::UpdateFormHooks hooks;
+    hooks.prepare_ok = std::move(before_write);
+    hooks.delete_fields = {window.FieldNumber("&Ok"), window.FieldNumber("&Cancel")};
+    hooks.action_field = window.FieldNumber(&form.action_text);
+    form.Run(window, hooks);
     shown_action_ = form.action_text.str();
     return form.Written();
   }
@@ -286,6 +290,46 @@ TEST_F(RequestKey, AnyOtherKeyShowsTheRecordAndOkWritesNothing) {
   EXPECT_TRUE(RunBareForm(ui::kEnter, kEditAndOk));
   EXPECT_EQ(shown_action_, "    Record will be changed");
   EXPECT_EQ(Stored().PROCESSDIR.str(), "C:\\MINE1");
+}
+
+// A delete does not look at the contents, but never deletes a neighbour of a record already gone.
+TEST_F(RequestKey, DeleteRemovesTheRecordUnlessAnotherStationDidFirst) {
+  struct Case {
+    const char* name;
+    std::function<void(Station&)> other_station;
+    std::vector<std::string> left;  // processing directories of the records left
+    bool deleted;                   // this form deleted a record
+  };
+  const std::vector<Case> cases = {
+      {"nobody else", nullptr, {"C:\\SECOND"}, true},
+      {"changed by the other station", [](Station& other) {
+         EXPECT_EQ(other.Run(Station::kHold, 1), 0);
+         EXPECT_EQ(other.Run(Station::kPut, 0, "C:\\THEIRS"), 0);
+       }, {"C:\\SECOND"}, true},
+      {"deleted by the other station", [](Station& other) {
+         EXPECT_EQ(other.Run(Station::kHold, 1), 0);
+         EXPECT_EQ(other.Run(Station::kDelete), 0);
+       }, {"C:\\SECOND"}, false},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    StoreConfiguration({"C:\\OLD", "C:\\SECOND"});
+    Station other;
+    ASSERT_EQ(other.Run(Station::kOpen), 0);
+    const auto before_write = [&] {
+      if (tc.other_station) tc.other_station(other);
+    };
+    EXPECT_EQ(RunBareForm(ui::kDel, {'X', kAltO}, before_write), tc.deleted);
+    EXPECT_EQ(session_->Pending(), 0u);
+    EXPECT_EQ(shown_action_, "      Select OK to delete");
+    std::vector<std::string> left;
+    for (uint32_t record = 1; record <= 2; ++record) {
+      const std::string dir = Stored(record).PROCESSDIR.str();
+      if (!dir.empty()) left.push_back(dir);
+    }
+    EXPECT_EQ(left, tc.left);
+    kv::ConFile.Close();
+  }
 }
 
 // A keyed form as the keyword form plugs in: its window, its keys for the duplicate report, and
