@@ -18,7 +18,8 @@ namespace kv {
 // What tells one form from another: the form's own window and keys aside, this table is all a
 // form gives the protocol.
 struct UpdateFormDecl {
-  // A unique key named in the duplicate-key report, with the texts of its fields in brackets.
+  // A unique key named in the duplicate-key report, and its fields' texts (" Key:Phrase "), which
+  // the report joins between "[ " and " ]".
   struct ReportedKey {
     int key = 0;
     std::vector<std::string_view> field_texts{};
@@ -40,7 +41,8 @@ struct UpdateFormDecl {
 
 // What a form adds to the protocol. Every hook may be left empty.
 struct UpdateFormHooks {
-  // Runs for a field (or key, see rt::ui::LastKey) that the protocol does not handle itself.
+  // Runs for a field (or key, see rt::ui::LastKey) that the protocol does not handle itself, also
+  // for each field the completion walks (the last key code is 0 then).
   std::function<void(int field)> own_field{};
   // Runs when OK is pressed, before the completion of all fields starts.
   std::function<void()> prepare_ok{};
@@ -61,7 +63,8 @@ struct FormReturn {};
 //   ui::Window window(MyWindowDecl(&form.action_text));  // bound to the buffer and the action line
 //   form.Run(window, hooks);  // reads the request from the last key code, opens the window, runs
 //                             // the accept loop and the write, and closes the window on every way out
-// Request keys: Ins inserts, Enter or a double click changes the record in the buffer, Del deletes
+// Before Run a change or delete needs its record read into the buffer (it is the file's current
+// record, whose position is saved). Request keys: Ins inserts, Enter or a double click changes the record in the buffer, Del deletes
 // it, any other key only shows the buffer. The last key code afterwards is the key that ended the
 // form (Esc for its Cancel key). Nothing is held while the operator edits, and no hold is left when
 // the form returns.
