@@ -8,6 +8,7 @@
 
 #include "engine/processing_run.h"
 #include "runtime/ui/keys.h"
+#include "setup/setup_general.h"
 #include "shell/not_available.h"
 
 namespace kv {
@@ -33,7 +34,7 @@ std::function<void()> NotAvailable(std::string_view function) {
 
 const MainMenuRow kRows[] = {
     {.menu = "Files", .item = "E&xit", .status = "Exit Kestrova", .shortcut = ui::kCtrlX},
-    {.menu = "Setup", .item = "General", .run = NotAvailable("Setup - General")},
+    {.menu = "Setup", .item = "General", .run = [] { UpdateSetupGeneral(); }},
     {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By Phrase",
      .run = NotAvailable("Keywords and Phrases by Phrase")},
     {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By &Order",

@@ -4,6 +4,8 @@
 #include "engine/processing_run.h"
 #include "runtime/settings.h"
 #include "runtime/ui/help.h"
+#include "runtime/ui/input.h"
+#include "runtime/ui/session.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/window.h"
 #include "app/archiver_detect.h"
@@ -12,8 +14,8 @@
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "app/messages.h"
-#include "shell/not_available.h"
 #include "app/program_end.h"
+#include "setup/setup_general.h"
 #include "shell/start_up.h"
 
 namespace kv {
@@ -21,11 +23,12 @@ namespace {
 
 namespace ui = rt::ui;
 
-// The first start's Setup - General; true when the operator left it with Esc. Until the form
-// exists the operator is told so, and the start goes on as if the form had ended with OK.
+// The first start's Setup - General; true when the operator left it with Esc. An unattended start
+// has nobody to fill the form, so it goes on with the defaults just stored.
 bool FirstStartSetupLeftWithEsc() {
-  ShowNotAvailable("Setup - General");
-  return false;
+  if (ui::Unattended() || rt::Config().Switch("/BATCH")) return false;
+  UpdateSetupGeneral();
+  return ui::LastKey() == ui::kEsc;
 }
 
 // A new configuration file, or one without any record: the defaults and the archivers found are stored at once.

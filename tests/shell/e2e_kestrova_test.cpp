@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/program_end.h"
+#include "tests/support/archive_maker.h"
 #include "tests/support/damaged_record.h"
 #include "tests/shell/e2e_support.h"
 #include "tests/support/settings_helper.h"
@@ -64,8 +65,8 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   kvtest::TmuxTerminal terminal(dir_);
 
   terminal.Run("LC_ALL=C.UTF-8 " + Started(""));
-  ASSERT_TRUE(terminal.Shows("is not available yet.")) << terminal.Screen();  // the Setup - General stand-in
-  terminal.Keys("Enter");
+  ASSERT_TRUE(terminal.Shows("Directory to Process:")) << terminal.Screen();  // Setup - General
+  terminal.Keys("M-c");  // its Cancel by the hot letter: the start goes on
   for (const char* shown : {"Kestrova 3.0", "Files   Setup   Process   About", "F1 Help", "╚═╝  ╚═╝╚══════╝"}) {
     ASSERT_TRUE(terminal.Shows(shown)) << shown << "\n" << terminal.Screen();
   }
@@ -83,6 +84,49 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   terminal.Run("clear; " + Started(""));
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   EXPECT_EQ(terminal.Screen().find("is not available yet."), std::string::npos);
+  terminal.Keys("C-x");
+  EXPECT_EQ(ExitCode(), "rc=0");
+  ExpectTerminalRestored(terminal);
+}
+
+// A sysop's first day: the first start asks for the directories, the run then uses them, and a
+// later start goes to the menu with them stored.
+TEST_F(KestrovaProgram, FirstStartSetupThenProcessNormalInATerminal) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  drives_.MakeDir('C', "UPLOAD");
+  ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "UPLOAD/TOOLS.ZIP", kvtest::Packer::kZip,
+                                  {{"FILE_ID.DIZ", kvtest::DosText({"A handy tool"})}}));
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run("LC_ALL=C.UTF-8 " + Started(""));
+  ASSERT_TRUE(terminal.Shows("Directory to Process:")) << terminal.Screen();
+  terminal.Keys("-l 'C:\\UPLOAD'");
+  terminal.Keys("Tab");
+  terminal.Keys("-l 'C:\\UPLOAD\\FILES.BBS'");
+  terminal.Keys("Tab");
+  terminal.Keys("-l 'C:\\UPLOAD'");
+  terminal.Keys("M-o");
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
+
+  terminal.Keys("M-p");  // Process > Normal
+  ASSERT_TRUE(terminal.Shows("Normal")) << terminal.Screen();
+  terminal.Keys("Enter");
+  const std::string listing = dir_ + "/UPLOAD/FILES.BBS";
+  ASSERT_TRUE(kvtest::Eventually([&] { return kvtest::ReadHostFile(listing).find("A handy tool") != std::string::npos; }))
+      << terminal.Screen();
+  EXPECT_NE(kvtest::ReadHostFile(listing).find("TOOLS.ZIP"), std::string::npos) << kvtest::ReadHostFile(listing);
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
+  terminal.Keys("C-x");
+  EXPECT_EQ(ExitCode(), "rc=0");
+
+  terminal.Run("clear; " + Started(""));
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
+  terminal.Keys("M-s");
+  ASSERT_TRUE(terminal.Shows("General")) << terminal.Screen();
+  terminal.Keys("Enter");
+  ASSERT_TRUE(terminal.Shows("C:\\UPLOAD\\FILES.BBS")) << terminal.Screen();
+  terminal.Keys("Escape");
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
   ExpectTerminalRestored(terminal);
@@ -138,10 +182,10 @@ TEST_F(KestrovaProgram, BatchWithoutATerminalEndsByItself) {
   EXPECT_TRUE(std::regex_match(out, kConsoleLines)) << out;
 }
 
-TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalAnswersItsBoxes) {
+TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalStoresTheDefaultsAndRuns) {
   const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
   ASSERT_TRUE(run.ended) << "kestrova /BATCH waited for input that cannot come";
-  EXPECT_NE(kvtest::ReadHostFile(dir_ + "/err").find("Setup - General"), std::string::npos);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err").find("Setup - General"), std::string::npos);
   EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out").find("Kestrova begin:"), 0u);
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
 }

@@ -21,12 +21,13 @@ class MainMenuTest : public kvtest::ShellTest {
 
 struct ItemCase {
   std::vector<int> keys;
-  const char* shows;  // the name in the item's "not available yet" message
+  const char* shows;      // the name in the item's "not available yet" message, or what its window shows
+  bool stand_in = true;   // the item still shows the "not available yet" message
 };
 
 TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
   const std::vector<ItemCase> cases = {
-      {{ui::AltKey('S'), 'g'}, "Setup - General"},
+      {{ui::AltKey('S'), 'g'}, "Directory to Process:", false},
       {{ui::AltKey('S'), 'k', 'b'}, "Keywords and Phrases by Phrase"},
       {{ui::AltKey('S'), 'k', 'o'}, "Keywords and Phrases by Order"},
       {{ui::AltKey('S'), 'k', 'p'}, "Keywords and Phrases by Path"},
@@ -36,12 +37,13 @@ TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
       {{ui::AltKey('P'), 'c'}, "Process - Custom"},
       {{ui::AltKey('A')}, "About"},
   };
+  kv::ConfigFilePath = "C:\\KV_Conf";
   for (const ItemCase& tc : cases) {
     SCOPED_TRACE(tc.shows);
     for (int key : tc.keys) session_->Key(key);
     const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::MainMenu);
     EXPECT_TRUE(screen.Shows(tc.shows)) << screen.text;
-    EXPECT_TRUE(screen.Shows("is not available yet.")) << screen.text;
+    EXPECT_EQ(screen.Shows("is not available yet."), tc.stand_in) << screen.text;
   }
 }
 

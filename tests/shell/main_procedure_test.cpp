@@ -49,7 +49,7 @@ class MainProcedure : public kvtest::ShellTest {
 TEST_F(MainProcedure, FirstStartCreatesTheFilesWithTheDefaultRecord) {
   MakeFile("C:/DOS/arj", "program", true);
   kvtest::UseSettings({}, {{"PATH", "C:\\DOS"}});
-  session_->Keys({ui::kEnter, ui::kCtrlX});  // the Setup - General stand-in, then Exit
+  session_->Keys({ui::AltKey('C'), ui::kCtrlX});  // Cancel of Setup - General by its hot letter, then Exit
 
   kv::ProgramMain();
 
@@ -73,10 +73,26 @@ TEST_F(MainProcedure, FirstStartCreatesTheFilesWithTheDefaultRecord) {
   EXPECT_EQ(0, std::memcmp(&con, &expected, sizeof con));
 }
 
-TEST_F(MainProcedure, FirstStartShowsTheSetupStandIn) {
+TEST_F(MainProcedure, FirstStartOpensSetupGeneral) {
   const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
   EXPECT_TRUE(screen.Shows("Setup - General")) << screen.text;
-  EXPECT_TRUE(screen.Shows("is not available yet.")) << screen.text;
+  EXPECT_TRUE(screen.Shows("Directory to Process:")) << screen.text;
+}
+
+TEST_F(MainProcedure, FirstStartEscInSetupGeneralEndsTheProgramWithTheDefaultsStored) {
+  session_->Keys({'C', ':', '\\', 'I', 'N', ui::kEsc});
+  kv::ProgramMain();  // no menu: it would wait for keys the script lacks
+  EXPECT_EQ(session_->Pending(), 0u);
+  const kv::ConRecord con = StoredConfiguration();
+  EXPECT_EQ(con.PROCESSDIR.str(), "");
+  EXPECT_EQ(con.MAXLINES, 9);
+}
+
+TEST_F(MainProcedure, FirstStartStoresWhatSetupGeneralWasGiven) {
+  session_->Keys({'C', ':', '\\', 'I', 'N', ui::AltKey('O'), ui::kCtrlX});
+  kv::ProgramMain();
+  EXPECT_EQ(session_->Pending(), 0u);
+  EXPECT_EQ(StoredConfiguration().PROCESSDIR.str(), "C:\\IN");
 }
 
 TEST_F(MainProcedure, LaterStartShowsTheMainWindowAndMenu) {
@@ -93,11 +109,11 @@ TEST_F(MainProcedure, LaterStartShowsTheMainWindowAndMenu) {
 
 TEST_F(MainProcedure, MenuReopensOnTheItemChosenLast) {
   StoreConfiguration();
-  // Setup > General twice: the second Enter finds the bar open on General again.
-  session_->Keys({ui::AltKey('S'), ui::kEnter, ui::kEnter, ui::kEnter});
+  // Setup > General, Cancel, then Enter finds the bar open on General again.
+  session_->Keys({ui::AltKey('S'), ui::kEnter, ui::kEsc, ui::kEnter});
   const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
   EXPECT_TRUE(screen.Shows("Setup - General")) << screen.text;
-  EXPECT_TRUE(screen.Shows("is not available yet.")) << screen.text;
+  EXPECT_TRUE(screen.Shows("Directory to Process:")) << screen.text;
 }
 
 TEST_F(MainProcedure, EscOnTheBarForgetsTheLastItem) {
@@ -172,9 +188,9 @@ TEST_F(MainProcedure, BatchRunEndsWithACodeThatSaysWhatFailed) {
   }
 }
 
-TEST_F(MainProcedure, BatchFirstStartShowsSetupFirst) {
+// Nobody fills a form in a batch run: the defaults are stored and the run goes on.
+TEST_F(MainProcedure, BatchFirstStartStoresTheDefaultsAndRuns) {
   kvtest::UseSettings({"/BATCH"});
-  session_->Key(ui::kEnter);
   testing::internal::CaptureStdout();
   kv::ProgramMain();
   const std::string out = testing::internal::GetCapturedStdout();

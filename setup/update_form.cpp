@@ -1,0 +1,336 @@
+// The update-form protocol: request, action line, history of the record, verification under a hold, write and reports.
+#include "setup/update_form.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "runtime/errors.h"
+#include "runtime/strings.h"
+#include "runtime/ui/input.h"
+#include "runtime/ui/keys.h"
+#include "app/globals.h"
+#include "app/messages.h"
+#include "setup/update_action.h"
+
+namespace kv {
+namespace {
+
+namespace ui = rt::ui;
+
+constexpr int kHoldSeconds = 2;
+
+rt::Byte ActionFromKey(int key) {
+  switch (key) {
+    case ui::kIns: return update_action::kInsertRecord;
+    case ui::kEnter:
+    case ui::kMouseDoubleClick: return update_action::kChangeRecord;
+    case ui::kDel: return update_action::kDeleteRecord;
+    default: return update_action::kNone;
+  }
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string Cut(std::string text, size_t width) {
+  if (text.size() > width) text.resize(width);
+  return text;
+}
+
+// A cleared record: its strings blank, its numbers zero.
+void ClearRecord(const rt::FileDecl& decl, void* buffer) {
+  char* bytes = static_cast<char*>(buffer);
+  std::memset(bytes, 0, decl.record_size);
+  for (const rt::FieldDecl& field : decl.fields) {
+    if (field.type == rt::FieldType::String) std::memset(bytes + field.offset, ' ', field.size);
+  }
+}
+
+void ShowLockedByAnotherStation() {
+  ShowMessageLines("The Record is locked by another workstation", "when you return to the entry FORM choose OK",
+                   "to try the update again, or CANCEL to abort");
+}
+
+}  // namespace
+
+rt::FString<30> CentredActionText(std::string_view text) {
+  const std::string_view core = rt::TrimBlanks(text).substr(0, 30);
+  return rt::FString<30>(std::string((30 + 1 - core.size()) / 2, ' ') + std::string(core));
+}
+
+UpdateForm::UpdateForm(const UpdateFormDecl& decl) : decl_(decl), record_size_(decl.file->Decl().record_size) {}
+
+std::string UpdateForm::Image() const { return std::string(static_cast<const char*>(decl_.buffer), record_size_); }
+
+void UpdateForm::SetImage(const std::string& image) { std::memcpy(decl_.buffer, image.data(), record_size_); }
+
+std::string UpdateForm::HistoryEntry(size_t position) {
+  history_.Get(position);
+  return history_.buffer;
+}
+
+void UpdateForm::PutHistoryEntry(size_t position, const std::string& image) {
+  if (!history_.Get(position)) return;
+  history_.buffer = image;
+  history_.Put();
+}
+
+void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
+  window_ = &window;
+  hooks_ = &hooks;
+  written_ = false;
+  action_text = "";
+  saved_position.clear();
+  last_added_position.clear();
+  update_aborted = 0;
+  history_.Free();
+  history_.buffer.clear();
+  as_read_ = Image();
+  cancel_ = window.FieldNumber(decl_.cancel_caption);
+  ok_ = window.FieldNumber(decl_.ok_caption);
+
+  CheckOpenFile(*decl_.file);
+  action = ActionFromKey(ui::LastKey());
+  bool copies_saved = true;
+  if (action == update_action::kInsertRecord) {
+    action_text = CentredActionText(ActionTextAdd);
+    ClearRecord(decl_.file->Decl(), decl_.buffer);
+  } else if (action == update_action::kChangeRecord) {
+    action_text = CentredActionText(decl_.change_text);
+    try {
+      SaveRecordCopies();
+    } catch (const std::bad_alloc&) {
+      copies_saved = false;
+    }
+    saved_position = decl_.file->Position(decl_.position_key);
+  } else if (action == update_action::kDeleteRecord) {
+    action_text = CentredActionText(ActionTextDelete);
+    saved_position = decl_.file->Position(decl_.position_key);
+  }
+
+  try {
+    window.Open();
+    if (action == update_action::kDeleteRecord) {
+      window.Disable(1, window.FieldCount());
+      for (int field : hooks.delete_fields) window.Enable(field);
+      if (hooks.action_field != 0) window.Enable(hooks.action_field);
+      window.Display();
+    }
+    // A queue add fails only for want of memory.
+    if (!copies_saved) {
+      ShowMessageLines("Not Enough Memory to proceed", "", "with this operation . . . .");
+      CancelOnly();
+    }
+    for (;;) {
+      if (window.Selected() == 0) {
+        WriteStep();
+        continue;
+      }
+      const int field = window.Accept();
+      if (field == cancel_) {
+        Cancel();
+      } else if (ui::LastKey() == ui::kEsc) {
+        window.Select(cancel_);
+        ui::PutKey(ui::kEnter);
+      } else if (field == ok_) {
+        if (hooks.prepare_ok) hooks.prepare_ok();
+        window.Select(1);
+        window.CompleteAll();
+        ui::SetLastKey(0);
+      } else if (hooks.own_field) {
+        hooks.own_field(field);
+      }
+    }
+  } catch (const FormReturn&) {
+  }
+  if (!written_ && decl_.discard_unwritten_edits) SetImage(as_read_);
+  window.Close();
+  window_ = nullptr;
+  hooks_ = nullptr;
+}
+
+void UpdateForm::SaveRecordCopies() {
+  history_.Free();
+  history_.buffer = Image();
+  history_.Add(1);
+  history_.Add(2);
+}
+
+void UpdateForm::VerifyChange() {
+  update_aborted = 0;
+  rt::DataFile& file = *decl_.file;
+  const std::string edited = Image();
+  PutHistoryEntry(2, edited);
+  const std::string read_at_start = HistoryEntry(1);
+
+  file.Reset(decl_.position_key, saved_position);
+  file.Hold(kHoldSeconds);
+  if (!file.Next()) {
+    const int code = rt::ErrorCode();
+    // Whatever the failed read left in the buffer, a retry must store what the operator typed.
+    SetImage(edited);
+    if (code == rt::err::kRecordAlreadyHeld) {
+      ShowLockedByAnotherStation();
+      file.Release();
+      update_aborted = 1;
+      return;
+    }
+    if (ShowFileError("File Access Error") != 0) {
+      file.Release();
+      history_.Free();
+      CancelOnly();
+    }
+    update_aborted = 1;
+    return;
+  }
+  if (WithoutTrailingBlanks(file.Position(decl_.position_key)) != WithoutTrailingBlanks(saved_position)) {
+    file.Release();
+    ShowMessageLines("", "The Record was deleted by another station.", "");
+    file.GetByRecord(0);
+    ReturnFromForm();
+  }
+  const std::string stored = Image();
+  if (WithoutTrailingBlanks(stored) == WithoutTrailingBlanks(read_at_start)) {
+    SetImage(edited);
+    return;
+  }
+  // The stored version becomes the record as read; the operator sees it and decides again.
+  PutHistoryEntry(1, stored);
+  as_read_ = stored;
+  file.Release();
+  // Shown before the message, which says the screen already holds them.
+  window_->Display();
+  ShowMessageLines("The Record was changed by another station", "your screen now reflects the changed data",
+                   "OK button to continue, or CANCEL to abort");
+  update_aborted = 1;
+}
+
+void UpdateForm::VerifyDelete() {
+  update_aborted = 0;
+  rt::DataFile& file = *decl_.file;
+  file.Reset(decl_.position_key, saved_position);
+  file.Hold(kHoldSeconds);
+  if (!file.Next()) {
+    if (rt::ErrorCode() == rt::err::kRecordAlreadyHeld) {
+      ShowLockedByAnotherStation();
+      file.Release();
+      update_aborted = 1;
+      return;
+    }
+    if (ShowFileError("Unable to process current Record") != 0) {
+      ShowMessageLines("", "Unable to continue, Press OK to exit", "");
+      ReturnFromForm();
+    }
+    update_aborted = 1;
+    return;
+  }
+  if (WithoutTrailingBlanks(file.Position(decl_.position_key)) != WithoutTrailingBlanks(saved_position)) {
+    file.Release();
+    ReturnFromForm();
+  }
+}
+
+void UpdateForm::WriteStep() {
+  rt::DataFile& file = *decl_.file;
+  bool ok = false;
+  switch (action) {
+    case update_action::kInsertRecord:
+      ok = file.Add();
+      break;
+    case update_action::kChangeRecord:
+      VerifyChange();
+      if (update_aborted != 0) {
+        window_->Select(cancel_);
+        return;
+      }
+      ok = file.Put();
+      break;
+    case update_action::kDeleteRecord:
+      VerifyDelete();
+      if (update_aborted != 0) {
+        window_->Select(cancel_);
+        return;
+      }
+      ok = file.Delete();
+      break;
+    default:
+      ReturnFromForm();
+  }
+  const int code = ok ? 0 : rt::ErrorCode();
+  const std::string text = ok ? std::string() : rt::ErrorText();
+  if (code == 0) {
+    history_.Free();
+    written_ = true;
+    if (action == update_action::kInsertRecord && decl_.stays_for_next_insert) {
+      last_added_position = file.Position(decl_.position_key);
+      if (hooks_->after_insert) hooks_->after_insert();
+      action_text = CentredActionText(ActionTextAdd);
+      window_->Display();
+      ClearRecord(decl_.file->Decl(), decl_.buffer);
+      window_->Display();
+      window_->Select(1);
+      return;
+    }
+    ReturnFromForm();
+  }
+  if (code == rt::err::kCreatesDuplicateKey) {
+    ReportDuplicates();
+    window_->Select(1);
+    window_->Display();
+    return;
+  }
+  ReportWriteFailure(code, text);
+}
+
+void UpdateForm::ReportDuplicates() {
+  rt::DataFile& file = *decl_.file;
+  for (const UpdateFormDecl::ReportedKey& key : decl_.reported_keys) {
+    if (!file.Duplicate(key.key)) continue;
+    file.Release();
+    std::string fields = "[ ";
+    for (std::string_view text : key.field_texts) fields = std::string(WithoutTrailingBlanks(fields)) + std::string(text);
+    fields = std::string(WithoutTrailingBlanks(fields)) + " ]";
+    ShowMessageLines("This record creates a duplicate key entry", "The unique key field(s) are listed below:", fields);
+  }
+}
+
+void UpdateForm::ReportWriteFailure(int code, const std::string& text) {
+  const char* line1 = action == update_action::kInsertRecord   ? "Error attempting to ADD Record"
+                      : action == update_action::kDeleteRecord ? "Error attempting to DELETE Record"
+                                                               : "Error attempting to CHANGE Record";
+  ShowMessageLines(line1, "The file: " + decl_.file->Decl().message_name + " could not be updated",
+                   Cut("Code:" + std::to_string(code) + ": " + text, 45));
+  decl_.file->Release();
+  history_.Free();
+  CancelOnly();
+}
+
+void UpdateForm::CancelOnly() {
+  window_->Disable(1, window_->FieldCount());
+  window_->Enable(cancel_);
+  window_->Select(cancel_);
+  window_->Display();
+}
+
+void UpdateForm::Cancel() {
+  rt::DataFile& file = *decl_.file;
+  if (!rt::TrimBlanks(last_added_position).empty()) {
+    file.Reset(decl_.position_key, last_added_position);
+    file.Next();
+  } else {
+    file.GetByRecord(0);
+  }
+  ReturnFromForm();
+}
+
+void UpdateForm::ReturnFromForm() {
+  history_.Free();
+  // No hold outlives the form, whichever way it leaves.
+  decl_.file->Release();
+  throw FormReturn{};
+}
+
+}  // namespace kv
