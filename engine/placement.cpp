@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/archiver_commands.h"
 #include "engine/description_lines.h"
@@ -31,6 +32,7 @@ std::set<std::string>& FailedPlacements() {
   return names;
 }
 
+// The layout that CON.FORMAT gave when the run started.
 ListingLayout& RunListingLayout() {
   static ListingLayout layout = ListingLayout::kPcBoard;
   return layout;
@@ -113,8 +115,8 @@ bool NoteInJournal(const PlacementNote& note) {
 bool WriteNotedEntry(PlacementNote note) {
   if (!NoteInJournal(note)) return false;
   ReachPlacementStep(PlacementStep::kJournalWritten);
-  bool written = WriteListingLines(note.listing, ListingLines(WorkQueue.buffer, DescriptionLineQueue, RunListingLayout()),
-                                   note.size_before);
+  const std::vector<PcbRecord> lines = ListingLines(WorkQueue.buffer, DescriptionLineQueue, RunListingLayout());
+  bool written = WriteListingLines(note.listing, lines, note.size_before);
   if (written) {
     note.size_after = PcbFile.Size();
     written = NoteInJournal(note);
