@@ -154,9 +154,9 @@ void FilterGraphicsChars() {
   });
 }
 
-std::string JoinedDescription(size_t limit) {
+std::string JoinedDescription(const rt::Queue<DescriptionLineEntry>& description, size_t limit) {
   std::string text;
-  for (const DescriptionLineEntry& entry : DescriptionLineQueue.Entries()) {
+  for (const DescriptionLineEntry& entry : description.Entries()) {
     text = std::string(rt::Clip(text)) + " " + std::string(entry.DescriptionLine.view());
     text = std::string(WithoutLeadingBlanks(text)).substr(0, limit);
   }

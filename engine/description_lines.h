@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/queue.h"
+#include "app/records.h"
+
 namespace kv {
 
 // Widest line that WrapDescriptionLines makes, and the width of a description line.
@@ -21,8 +24,8 @@ void FilterPhrases();
 // Removes characters outside 32..125 (except 225) and collapses runs of blanks.
 void FilterGraphicsChars();
 
-// The description lines joined by single blanks (each line without its trailing blanks, the whole
-// without leading blanks), cut to limit characters.
-std::string JoinedDescription(size_t limit);
+// The description's lines joined by single blanks (each line without its trailing blanks, the
+// whole without leading blanks), cut to limit characters.
+std::string JoinedDescription(const rt::Queue<DescriptionLineEntry>& description, size_t limit);
 
 }  // namespace kv

@@ -7,7 +7,7 @@ namespace kv {
 
 struct Destination {
   std::string path;     // destination directory, without trailing blanks
-  std::string listing;  // listing name, without trailing blanks and not yet cut to ListingFileName
+  std::string listing;  // listing name, without trailing blanks; may exceed kListingNameWidth
   bool keyword_matched = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/listing_writer.h"
 #include "engine/not_found_pass.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
@@ -65,7 +66,7 @@ void LoadFileListAddEntries(rt::Queue<DirectoryEntry>& directory, std::string_vi
   directory.Sort(rt::ByField(&DirectoryEntry::FileLine));
 }
 
-bool ListsNotFoundMarker() { return rt::Clip(PCB.FILEDESC.view()) == NotFoundMarker; }
+bool ListsNotFoundMarker(const PcbRecord& line) { return rt::Clip(line.FILEDESC.view()) == NotFoundMarker; }
 
 }  // namespace
 
@@ -89,24 +90,25 @@ void DropAlreadyListedFiles() {
   PcbFile.Close();
   // A name that does not fit would open (or create) another file than the default listing; the
   // placement step reports it for every file it would list there.
-  if (CON.DEFAULTLISTING.clipped().size() > ListingFileName.size()) return;
-  ListingFileName = CON.DEFAULTLISTING.view();
-  if (!PcbFile.Open(ListingFileName.clipped(), rt::open_mode::kReadWriteDenyWrite)) {
+  if (CON.DEFAULTLISTING.clipped().size() > kListingNameWidth) return;
+  const FString<kListingNameWidth> listing(CON.DEFAULTLISTING.view());
+  if (!PcbFile.Open(listing.clipped(), rt::open_mode::kReadWriteDenyWrite)) {
     const int code = rt::ErrorCode();
     if (DebugLevel != 0) {
-      ShowDebugLine("Error Opening " + std::string(ListingFileName.view()) + " " + rt::ErrorText());
+      ShowDebugLine("Error Opening " + std::string(listing.view()) + " " + rt::ErrorText());
       WaitForKey();
     }
-    if (code == rt::err::kFileNotFound) PcbFile.Create(ListingFileName.clipped());
+    if (code == rt::err::kFileNotFound) PcbFile.Create(listing.clipped());
     return;
   }
   PcbFile.SetToStart();
-  while (PcbFile.Next(PCB)) {
-    DebugNote("Comparing " + std::string(PCB.FILENAME.view()));
-    if (PCB.FILENAME.blank() || PCB.FILENAME.view().find('.') == std::string_view::npos) continue;
-    if (CON.RECHECKNOTFOUND == 1 && ListsNotFoundMarker()) continue;
-    DebugNote("Checking file " + std::string(PCB.FILENAME.view()));
-    DropWorkEntry(PCB.FILENAME.view());
+  PcbRecord line;
+  while (PcbFile.Next(line)) {
+    DebugNote("Comparing " + std::string(line.FILENAME.view()));
+    if (line.FILENAME.blank() || line.FILENAME.view().find('.') == std::string_view::npos) continue;
+    if (CON.RECHECKNOTFOUND == 1 && ListsNotFoundMarker(line)) continue;
+    DebugNote("Checking file " + std::string(line.FILENAME.view()));
+    DropWorkEntry(line.FILENAME.view());
     DebugNote("Error " + (rt::ErrorCode() == 0 ? std::string() : rt::ErrorText()));
   }
   // The listing is shared with the BBS: it is not held past the scan.

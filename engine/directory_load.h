@@ -48,7 +48,7 @@ void LoadFileList(rt::Queue<WorkEntry>& queue, std::string_view pattern);
 
 // Deletes from WorkQueue every file that the default listing names (a file listed with the
 // not-found marker stays when CON.RECHECKNOTFOUND is 1); a missing listing is created empty. A
-// name too long for ListingFileName is never opened or created, so nothing is dropped then.
+// name longer than kListingNameWidth is never opened or created, so nothing is dropped then.
 void DropAlreadyListedFiles();
 
 }  // namespace kv

@@ -26,9 +26,8 @@ bool RenameToIso() {
   const std::string new_name = IsoName(old_name);
   if (new_name == old_name) return false;
   DebugNote("Renaming " + old_name + " to " + new_name);
-  WorkTextFileName = old_name;
   WorkTextFile.Close();
-  if (!rt::TextFile::Rename(WorkTextFileName.clipped(), new_name)) return false;
+  if (!rt::TextFile::Rename(old_name, new_name)) return false;
   // The queue entry follows the file, so a placement that stops early leaves it naming the file
   // as it now is.
   const WorkEntry renamed = WorkQueue.buffer;

@@ -26,7 +26,7 @@ bool RecordMatches(const std::string& text) {
 }  // namespace
 
 std::string KeywordSearchText() {
-  std::string text = rt::Upper(JoinedDescription(kKeywordSearchWidth));
+  std::string text = rt::Upper(JoinedDescription(DescriptionLineQueue, kKeywordSearchWidth));
   text.resize(kKeywordSearchWidth, ' ');
   return text;
 }

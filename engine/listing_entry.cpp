@@ -6,7 +6,6 @@
 #include "engine/description_lines.h"
 #include "runtime/dates.h"
 #include "runtime/strings.h"
-#include "app/globals.h"
 
 namespace kv {
 namespace {
@@ -15,8 +14,8 @@ constexpr size_t kSizeWidth = 8;
 
 int Digits(std::string_view text) { return static_cast<int>(rt::ParseNumber(text)); }
 
-std::string DescriptionLine(size_t pos) {
-  return std::string(DescriptionLineQueue.At(pos).DescriptionLine.view());
+std::string DescriptionLine(const rt::Queue<DescriptionLineEntry>& description, size_t pos) {
+  return std::string(description.At(pos).DescriptionLine.view());
 }
 
 }  // namespace
@@ -42,24 +41,31 @@ std::string ListingText(std::string_view text) {
   return safe;
 }
 
-std::vector<PcbRecord> ListingLines(const WorkEntry& entry, char format) {
-  const size_t count = DescriptionLineQueue.Count();
+ListingLayout ListingLayoutOf(const FString<1>& format) {
+  if (format[0] == 'S') return ListingLayout::kSingleLine;
+  if (format[0] == 'L') return ListingLayout::kLongLine;
+  return ListingLayout::kPcBoard;
+}
+
+std::vector<PcbRecord> ListingLines(const WorkEntry& entry, const rt::Queue<DescriptionLineEntry>& description,
+                                    ListingLayout layout) {
+  const size_t count = description.Count();
   std::vector<PcbRecord> lines;
   PcbRecord first{};  // every field blank
   first.FILENAME = entry.EntryName.view().substr(0, 12);
   first.FILESIZE = ListingSize(entry.EntrySize.view());
   first.FILEDATE = ListingDate(entry.EntryDate.view());
-  if (format == 'L') {
-    first.FILEDESC = ListingText(JoinedDescription(kLongLineWidth));
+  if (layout == ListingLayout::kLongLine) {
+    first.FILEDESC = ListingText(JoinedDescription(description, kLongLineWidth));
   } else if (count > 0) {
-    first.FILEDESC = ListingText(DescriptionLine(1));
+    first.FILEDESC = ListingText(DescriptionLine(description, 1));
   }
   lines.push_back(first);
-  if (format == 'L' || format == 'S') return lines;
+  if (layout != ListingLayout::kPcBoard) return lines;
   for (size_t pos = 2; pos <= count; ++pos) {
     PcbRecord more{};
     more.SPACE_3 = "|";
-    more.FILEDESC = ListingText(DescriptionLine(pos));
+    more.FILEDESC = ListingText(DescriptionLine(description, pos));
     lines.push_back(more);
   }
   return lines;

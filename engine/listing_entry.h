@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/queue.h"
 #include "app/records.h"
 
 namespace kv {
@@ -18,8 +19,15 @@ std::string ListingDate(std::string_view entry_date);
 // Description text safe for a listing line: CR, LF, NUL and Ctrl-Z become blanks.
 std::string ListingText(std::string_view text);
 
-// The entry line of entry and, in the PCBoard layout, one continuation line per further line of
-// DescriptionLineQueue. format is CON.FORMAT: "S" single line, "L" long line, else PCBoard.
-std::vector<PcbRecord> ListingLines(const WorkEntry& entry, char format);
+// How an entry's description is laid out: its first line alone, all its lines joined into one, or
+// the first line followed by one continuation line for each further line.
+enum class ListingLayout { kSingleLine, kLongLine, kPcBoard };
+
+// The layout that CON.FORMAT names: "S" single line, "L" long line, any other byte PCBoard.
+ListingLayout ListingLayoutOf(const FString<1>& format);
+
+// The entry line of entry with the description and, in the PCBoard layout, its continuation lines.
+std::vector<PcbRecord> ListingLines(const WorkEntry& entry, const rt::Queue<DescriptionLineEntry>& description,
+                                    ListingLayout layout);
 
 }  // namespace kv

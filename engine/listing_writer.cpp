@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/placement_journal.h"
@@ -25,24 +26,24 @@ std::set<std::string>& UnwritableListings() {
 }
 
 // One spelling per listing, so that C:\FILES\FILES.BBS and files.bbs in C:\FILES count as one.
-std::string ListingKey() {
-  const std::optional<std::string> full = rt::Dos().FullPath(ListingFileName.clipped());
-  return rt::Upper(full ? *full : ListingFileName.str());
+std::string ListingKey(std::string_view listing) {
+  const std::optional<std::string> full = rt::Dos().FullPath(listing);
+  return rt::Upper(full ? *full : std::string(listing));
 }
 
 bool Opened() { return rt::ErrorCode() == rt::err::kNone || rt::ErrorCode() == rt::err::kFileAlreadyOpen; }
 
-bool OpenDenyWrite() {
-  return PcbFile.Open(ListingFileName.clipped(), rt::open_mode::kReadWriteDenyWrite);
+bool OpenDenyWrite(std::string_view listing) {
+  return PcbFile.Open(listing, rt::open_mode::kReadWriteDenyWrite);
 }
 
 // Retries the open while another program holds the listing; any other refusal will not go away.
-void WaitForListing(std::chrono::milliseconds unattended_limit) {
-  ShowStepLine("Waiting for " + ListingFileName.str() + ", in use elsewhere - a key skips");
+void WaitForListing(std::string_view listing, std::chrono::milliseconds unattended_limit) {
+  ShowStepLine("Waiting for " + std::string(listing) + ", in use elsewhere - a key skips");
   const auto start = std::chrono::steady_clock::now();
   while (!Opened() && rt::Error().lock_conflict) {
     std::this_thread::sleep_for(kRetryPause);
-    OpenDenyWrite();
+    OpenDenyWrite(listing);
     if (Opened()) return;
     if (TakeWaitingKey()) return;
     if (RunsUnattended() && std::chrono::steady_clock::now() - start >= unattended_limit) return;
@@ -50,10 +51,10 @@ void WaitForListing(std::chrono::milliseconds unattended_limit) {
 }
 
 // A listing the host lets us read but not write would fail at the first line: refuse it now.
-void RefuseReadOnlyListing() {
+void RefuseReadOnlyListing(std::string_view listing) {
   if (!Opened() || !PcbFile.ReadOnly()) return;
   PcbFile.Close();
-  rt::SetError(rt::err::kAccessDenied, ListingFileName.clipped());
+  rt::SetError(rt::err::kAccessDenied, listing);
 }
 
 // A line left without its end (a listing edited by hand or torn elsewhere) gets one, so the entry
@@ -67,38 +68,37 @@ bool EndTornLine() {
 
 void ForgetUnwritableListings() { UnwritableListings().clear(); }
 
-bool OpenListing(std::chrono::milliseconds unattended_limit) {
+bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_limit) {
   PcbFile.Close();
-  if (UnwritableListings().count(ListingKey()) > 0) {
-    ShowStepLine("Not listed: " + ListingFileName.str() + " failed earlier in this run");
+  if (UnwritableListings().count(ListingKey(listing)) > 0) {
+    ShowStepLine("Not listed: " + std::string(listing) + " failed earlier in this run");
     return false;
   }
-  OpenDenyWrite();
+  OpenDenyWrite(listing);
   if (rt::ErrorCode() == rt::err::kFileNotFound) {
-    PcbFile.Create(ListingFileName.clipped());
-    OpenDenyWrite();
+    PcbFile.Create(listing);
+    OpenDenyWrite(listing);
   }
-  if (rt::Error().lock_conflict) WaitForListing(unattended_limit);
-  RefuseReadOnlyListing();
+  if (rt::Error().lock_conflict) WaitForListing(listing, unattended_limit);
+  RefuseReadOnlyListing(listing);
   if (Opened()) return true;
   const bool held = rt::Error().lock_conflict;
-  ShowFileError("Opening " + ListingFileName.str());
-  if (!held) UnwritableListings().insert(ListingKey());
+  ShowFileError("Opening " + std::string(listing));
+  if (!held) UnwritableListings().insert(ListingKey(listing));
   return false;
 }
 
-bool WriteListingLines(const std::vector<PcbRecord>& lines, uint64_t size_before) {
+bool WriteListingLines(std::string_view listing, const std::vector<PcbRecord>& lines, uint64_t size_before) {
   bool written = EndTornLine();
   for (size_t i = 0; written && i < lines.size(); ++i) {
     if (i > 0) ReachPlacementStep(PlacementStep::kLineWritten);
-    PCB = lines[i];
-    written = PcbFile.Add(PCB);
+    written = PcbFile.Add(lines[i]);
   }
   if (written) return true;
-  ShowFileError("Error writing to file listing " + ListingFileName.str());
+  ShowFileError("Error writing to file listing " + std::string(listing));
   // Half an entry would glue the next one to it: the listing goes back to how it was.
   PcbFile.Truncate(size_before);
-  UnwritableListings().insert(ListingKey());
+  UnwritableListings().insert(ListingKey(listing));
   return false;
 }
 

@@ -34,9 +34,8 @@ void DeleteUndescribedFiles() {
     if (!WorkQueue.Get(1)) return;
     // A file whose entry could not be written stays on the disk for the next run.
     if (!PlacementFailed(WorkQueue.buffer.EntryName.view())) {
-      WorkTextFileName = WorkQueue.buffer.EntryName;
       WorkTextFile.Close();
-      rt::TextFile::Remove(WorkTextFileName.clipped());
+      rt::TextFile::Remove(WorkQueue.buffer.EntryName.clipped());
     }
     if (!WorkQueue.Delete()) return;
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/archiver_commands.h"
 #include "engine/description_lines.h"
@@ -29,6 +30,12 @@ namespace {
 std::set<std::string>& FailedPlacements() {
   static std::set<std::string> names;
   return names;
+}
+
+// The layout that CON.FORMAT gave when the run started.
+ListingLayout& RunListingLayout() {
+  static ListingLayout layout = ListingLayout::kPcBoard;
+  return layout;
 }
 
 void DropLinesBeyondLimit() {
@@ -84,7 +91,7 @@ std::string MoveTarget(const Destination& destination) {
 // The journal note of this placement, before anything is written to the open listing.
 PlacementNote NoteBeforeEntry(const Destination& destination) {
   PlacementNote note;
-  note.listing = ListingFileName.str();
+  note.listing = destination.listing;
   note.size_before = PcbFile.Size();
   const std::string name = WorkQueue.buffer.EntryName.str();
   const std::optional<std::string> source = rt::Dos().FullPath(name);
@@ -108,7 +115,8 @@ bool NoteInJournal(const PlacementNote& note) {
 bool WriteNotedEntry(PlacementNote note) {
   if (!NoteInJournal(note)) return false;
   ReachPlacementStep(PlacementStep::kJournalWritten);
-  bool written = WriteListingLines(ListingLines(WorkQueue.buffer, CON.FORMAT[0]), note.size_before);
+  const std::vector<PcbRecord> lines = ListingLines(WorkQueue.buffer, DescriptionLineQueue, RunListingLayout());
+  bool written = WriteListingLines(note.listing, lines, note.size_before);
   if (written) {
     note.size_after = PcbFile.Size();
     written = NoteInJournal(note);
@@ -125,16 +133,15 @@ bool WriteEntry(const Destination& destination) {
                       WorkQueue.buffer.EntryName.str(), "has a blank listing name.", "File not listed.");
     return false;
   }
-  if (destination.listing.size() > ListingFileName.size()) {
+  if (destination.listing.size() > kListingNameWidth) {
     ReportFileProblem("Listing name too long, file not listed: " + destination.listing, destination.listing,
                       "is too long for a listing name.", "File not listed.");
     return false;
   }
-  ListingFileName = destination.listing;
   WorkTextFile.Close();
   PcbFile.Close();
-  DebugNote("Adding description to " + ListingFileName.str());
-  if (!OpenListing()) return false;
+  DebugNote("Adding description to " + destination.listing);
+  if (!OpenListing(destination.listing)) return false;
   const bool written = WriteNotedEntry(NoteBeforeEntry(destination));
   PcbFile.Close();
   return written;
@@ -142,7 +149,6 @@ bool WriteEntry(const Destination& destination) {
 
 void MoveFile(const Destination& destination) {
   const std::string name = WorkQueue.buffer.EntryName.str();
-  WorkTextFileName = name;
   if (rt::SameText(destination.path, CON.PROCESSDIR.view())) return;
   DebugNote("Moving file " + name + " to " + destination.path);
   const std::string target = MoveTarget(destination);
@@ -158,7 +164,7 @@ void MoveFile(const Destination& destination) {
     return;
   }
   WorkTextFile.Close();
-  if (!rt::TextFile::Move(WorkTextFileName.clipped(), target)) {
+  if (!rt::TextFile::Move(name, target)) {
     const std::string reason = rt::ErrorText();
     ReportFileProblem("File not moved to " + target + ": " + reason, target, reason, "File not moved.");
   }
@@ -174,6 +180,8 @@ void DeleteFromTable(const std::string& queue_name) {
 }  // namespace
 
 void ForgetFailedPlacements() { FailedPlacements().clear(); }
+
+void UseListingLayout(ListingLayout layout) { RunListingLayout() = layout; }
 
 bool PlacementFailed(std::string_view name) { return FailedPlacements().count(std::string(rt::Clip(name))) > 0; }
 

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "engine/listing_entry.h"
+
 namespace kv {
 
 // Places the current WorkQueue record's file with the lines of DescriptionLineQueue: filters, image
@@ -11,6 +13,10 @@ namespace kv {
 // leaves the entry in WorkQueue and the file where it is. From before the entry until after the
 // move the placement journal notes it, so that a killed run is undone by the next.
 void AddFileWithDescription();
+
+// The layout of every entry that the placements write until the next call; a run sets it once,
+// from CON.FORMAT as the run starts. PCBoard until then.
+void UseListingLayout(ListingLayout layout);
 
 // Files whose placement failed in this run: they are kept on disk by DeleteUndescribedFiles.
 void ForgetFailedPlacements();

@@ -215,6 +215,7 @@ RunOutcome RunProcessing() {
   CurrentPass = 0;
   ForgetFailedPlacements();
   ForgetUnwritableListings();
+  UseListingLayout(ListingLayoutOf(CON.FORMAT));
   run.saved_directory = rt::Dos().CurrentDirectory();
 
   // A directory that cannot be made current gives no list: the run acts on no file at all.

@@ -66,9 +66,8 @@ void LoadArea(const FString<12>& tag) {
 
 // The file operations of the pass go through WorkTextFile; a failure is reported and the pass goes on.
 void RemoveFile(const std::string& name) {
-  WorkTextFileName = name;
   WorkTextFile.Close();
-  if (rt::TextFile::Remove(WorkTextFileName.clipped())) return;
+  if (rt::TextFile::Remove(name)) return;
   const std::string error = rt::ErrorText();
   ReportFileProblem("Could not remove " + name + ": " + error, name, "could not be removed.", error);
 }
@@ -77,9 +76,8 @@ void RemoveFile(const std::string& name) {
 void TransferFile(bool (*operation)(std::string_view, std::string_view), std::string_view verb,
                   std::string_view past, const std::string& name, const std::string& directory) {
   const std::string target = directory + "\\" + name;
-  WorkTextFileName = name;
   WorkTextFile.Close();
-  if (operation(WorkTextFileName.clipped(), target)) return;
+  if (operation(name, target)) return;
   const std::string error = rt::ErrorText();
   ReportFileProblem("Could not " + std::string(verb) + " " + name + " to " + target + ": " + error,
                     name + " not " + std::string(past) + " to", target, error);
@@ -143,8 +141,7 @@ void HandleTic(const std::string& tic_name, const TicContents& tic) {
 
 void ProcessTic(const std::string& tic_name) {
   ShowStepLine("Reading " + tic_name);
-  WorkTextFileName = tic_name;
-  const std::optional<TicContents> tic = ReadTicFile();
+  const std::optional<TicContents> tic = ReadTicFile(tic_name);
   if (!tic) {
     DebugWait(std::string(rt::Clip(rt::ErrorText())) + "Error Reading " + tic_name);
     return;

@@ -42,9 +42,9 @@ bool TicReader::Take(const rt::FString<255>& line) {
   return !(c.file_line && c.desc_line && c.password_line);
 }
 
-std::optional<TicContents> ReadTicFile() {
+std::optional<TicContents> ReadTicFile(std::string_view name) {
   WorkTextFile.Close();
-  if (!WorkTextFile.Open(WorkTextFileName.clipped())) return std::nullopt;
+  if (!WorkTextFile.Open(name)) return std::nullopt;
   TicReader reader;
   while (WorkTextFile.Next(WorkTextLine) && reader.Take(WorkTextLine)) {
   }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/fixed_string.h"
 
@@ -34,8 +35,8 @@ class TicReader {
   TicContents contents_;
 };
 
-// Reads the TIC named by WorkTextFileName through WorkTextFile, which is closed again afterwards.
-// Nothing when the file cannot be opened (the error state says why).
-std::optional<TicContents> ReadTicFile();
+// Reads the TIC of that name through WorkTextFile, which is closed again afterwards. Nothing when
+// the file cannot be opened (the error state says why).
+std::optional<TicContents> ReadTicFile(std::string_view name);
 
 }  // namespace kv

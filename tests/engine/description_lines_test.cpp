@@ -164,10 +164,10 @@ TEST_F(DescriptionLinesTest, FilterGraphicsKeepsOnly32To125And225WithoutDoubleBl
 
 TEST_F(DescriptionLinesTest, JoinedDescriptionKeepsLaterLeadingBlanksAndCuts) {
   SetLines({"  first  ", "", "  second", "third"});
-  EXPECT_EQ(JoinedDescription(255), "first   second third");
-  EXPECT_EQ(JoinedDescription(8), "first th");
+  EXPECT_EQ(JoinedDescription(DescriptionLineQueue, 255), "first   second third");
+  EXPECT_EQ(JoinedDescription(DescriptionLineQueue, 8), "first th");
   SetLines({});
-  EXPECT_EQ(JoinedDescription(255), "");
+  EXPECT_EQ(JoinedDescription(DescriptionLineQueue, 255), "");
 }
 
 TEST(IsoName, ReplacesEveryCharacterOutsideDigitsCapitalsAndDot) {

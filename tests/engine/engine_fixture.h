@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/placement.h"
 #include "runtime/dates.h"
 #include "runtime/dos_view.h"
 #include "runtime/ui/virtual_terminal.h"
@@ -56,6 +57,8 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     drives_ = std::make_unique<TempDrives>("CD");
     kv::ClearGlobals();
+    // A layout that an earlier test's run took must not carry over into passes run on their own.
+    kv::UseListingLayout(kv::ListingLayoutOf(kv::CON.FORMAT));
     UseSettings({});
     // The session resets the window layer's state; the recording terminal then takes its place.
     session_ = std::make_unique<rt::ui::VirtualSession>();

@@ -31,6 +31,12 @@ class PlacementTest : public EngineTest {
     kv::CON.MOVE = "D";
   }
 
+  // The layout as a run over this configuration takes it when it starts.
+  static void UseFormat(const char* format) {
+    kv::CON.FORMAT = format;
+    kv::UseListingLayout(kv::ListingLayoutOf(kv::CON.FORMAT));
+  }
+
   static void Describe(const std::vector<std::string>& lines) {
     kv::DescriptionLineQueue.Free();
     for (const std::string& line : lines) {
@@ -68,7 +74,7 @@ class PlacementTest : public EngineTest {
 };
 
 TEST_F(PlacementTest, LongLineIsCutAt255Characters) {
-  kv::CON.FORMAT = "L";
+  UseFormat("L");
   Describe(std::vector<std::string>(7, std::string(45, 'w')));
   kv::AddFileWithDescription();
   const std::string listing = Listing();
@@ -83,7 +89,7 @@ TEST_F(PlacementTest, LineBreakingCharactersInADescriptionBecomeBlanks) {
     SCOPED_TRACE(format);
     drives_->WriteFile('C', "FILES/FILES.BBS", "");
     ASSERT_TRUE(kv::WorkQueue.Get(1));
-    kv::CON.FORMAT = format;
+    UseFormat(format);
     Describe({std::string("one\rtwo\nthree") + '\0' + "four\x1a" + "five"});
     kv::AddFileWithDescription();
     EXPECT_EQ(Listing(), EntryStart() + "one two three four five\r\n");
@@ -146,7 +152,7 @@ TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFi
   kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
   ASSERT_TRUE(kv::WorkQueue.Get(2));
   kv::CON.ADDIMAGEINFO = 1;
-  kv::CON.FORMAT = "L";
+  UseFormat("L");
   Describe({"A picture"});
   kv::AddFileWithDescription();
   EXPECT_EQ(Listing(), "PIC.GIF            13   2-03-01  A picture Image Info: GIF89a 640x480x 256 (0)\r\n");
@@ -210,8 +216,7 @@ TEST_F(PlacementTest, RenamedFileStaysQueuedUnderItsNewNameWhenItsEntryCannotBeW
 TEST_F(PlacementTest, UnattendedRunGivesUpOnAHeldListingAfterItsLimit) {
   rt::ui::StartUnattended();
   const pid_t child = HoldListingElsewhere(5000);
-  kv::ListingFileName = "C:\\FILES\\FILES.BBS";
-  EXPECT_FALSE(kv::OpenListing(std::chrono::milliseconds(300)));
+  EXPECT_FALSE(kv::OpenListing("C:\\FILES\\FILES.BBS", std::chrono::milliseconds(300)));
   EXPECT_EQ(rt::ErrorCode(), rt::err::kAccessDenied);
   ::kill(child, SIGKILL);
   int status = 0;

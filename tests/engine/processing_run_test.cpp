@@ -43,7 +43,9 @@ struct LayoutCase {
 };
 
 TEST_F(ProcessingRunTest, ListsInEveryLayoutAndMovesTheFiles) {
-  for (const LayoutCase& c : {LayoutCase{"P", "pcboard.bbs"}, LayoutCase{"S", "single.bbs"}, LayoutCase{"L", "longline.bbs"}}) {
+  // Any byte but "S" and "L", a small letter too, lists in the PCBoard layout.
+  for (const LayoutCase& c : {LayoutCase{"P", "pcboard.bbs"}, LayoutCase{"S", "single.bbs"}, LayoutCase{"L", "longline.bbs"},
+                              LayoutCase{"X", "pcboard.bbs"}, LayoutCase{"l", "pcboard.bbs"}}) {
     SCOPED_TRACE(c.format);
     drives_->WriteFile('C', "FILES/FILES.BBS", "");
     MakeAlphaAndBeta();

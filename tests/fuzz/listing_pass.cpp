@@ -55,6 +55,7 @@ void UseRun(uint8_t choice, uint8_t format) {
   kv::CON.FILTERGRAPHICS = (choice >> 3) & 1;
   kv::CON.MAXLINES = static_cast<rt::Byte>(choice >> 4);
   kv::CON.INCLNOTFOUND = 1;
+  kv::UseListingLayout(kv::ListingLayoutOf(kv::CON.FORMAT));
 }
 
 }  // namespace

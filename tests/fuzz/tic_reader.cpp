@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvfuzz::WriteScratchFile("FUZZ.TIC", data, size);
-  kv::WorkTextFileName = "FUZZ.TIC";
-  const std::optional<kv::TicContents> tic = kv::ReadTicFile();
+  const std::optional<kv::TicContents> tic = kv::ReadTicFile("FUZZ.TIC");
   if (!tic) std::abort();  // the scratch file always exists
   if (tic->description.size() > 250) std::abort();
   if (!tic->area_line && (tic->file_line || tic->desc_line || tic->password_line)) std::abort();
