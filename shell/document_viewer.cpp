@@ -125,6 +125,7 @@ class Viewer {
     window_.emplace(ViewerWindow(ui::TextRows(), lines_, device_, status_));
     list_ = window_->Decl().ListField();
     print_to_ = window_->FieldNumber(&device_);
+    status_field_ = window_->FieldNumber(&status_);
     mode_ = window_->FieldNumber(kModeCaption);
     print_ = window_->FieldNumber(kPrintCaption);
     exit_ = window_->FieldNumber(kExitCaption);
@@ -170,20 +171,15 @@ class Viewer {
     } else {
       status_ = " Reading File: " + std::string(static_cast<size_t>(progress), kProgressDot);
     }
-    window_->Display(window_->FieldNumber(&status_));
+    window_->Display(status_field_);
     ui::Refresh();
   }
 
   // False when the viewer is to end.
   bool Handle(int field) {
-    if (field == mode_) {
-      SwitchMode();
-    } else if (field == print_) {
-      Print();
-    } else if (field == exit_) {
-      return false;
-    }
-    return true;
+    if (field == mode_) SwitchMode();
+    if (field == print_) return Print();
+    return field != exit_;
   }
 
   void SwitchMode() {
@@ -196,16 +192,14 @@ class Viewer {
     window_->Display();
   }
 
-  void Print() {
-    if (device_.blank()) {
-      ChooseDevice();
-      return;
-    }
+  // False when the viewer is to end (Exit chosen instead of a device).
+  bool Print() {
+    if (device_.blank()) return ChooseDevice();
     const std::string device(device_.clipped());
     device_ = "";
     if (!rt::DeviceReady(device) || !report_.Open(device)) {
       ShowNotReady(device);
-      return;
+      return true;
     }
     status_ = kPrintingStatus;
     window_->Display();
@@ -219,27 +213,29 @@ class Viewer {
     report_.Close();
     status_ = kViewingStatus;
     window_->Display();
+    return true;
   }
 
   // The choice ends by Enter or Tab on a device (printing then starts on it, as if Print was
-  // pressed again) or by Esc (nothing is printed and the cursor goes to Exit).
-  void ChooseDevice() {
+  // pressed again) or by Esc (nothing is printed and the cursor goes to Exit); any other field
+  // ended on does what it does. False when the viewer is to end.
+  bool ChooseDevice() {
     window_->Enable(print_to_);
     window_->Select(print_to_);
     const int ended = window_->Accept();
     window_->Disable(print_to_);
-    if (ended == print_to_ && !device_.blank()) {
+    if (ui::LastKey() != ui::kEsc && ended == print_to_) {
       window_->Select(print_);
-      ui::PutKey(ui::kEnter);
-      return;
+      if (!device_.blank()) ui::PutKey(ui::kEnter);
+      return true;
     }
     device_ = "";
     window_->Display(print_to_);
-    if (ui::LastKey() == ui::kEsc || ended == print_to_) {
+    if (ui::LastKey() == ui::kEsc) {
       window_->Select(exit_);
-      return;
+      return true;
     }
-    if (!Handle(ended)) ui::PutKey(ui::kEsc);  // Exit chosen during the choice: leave as it asked
+    return Handle(ended);
   }
 
   void ShowNotReady(const std::string& device) {
@@ -254,7 +250,7 @@ class Viewer {
   ui::Window backdrop_;
   std::optional<ui::Window> window_;
   rt::DeviceReport report_;
-  int list_ = 0, print_to_ = 0, mode_ = 0, print_ = 0, exit_ = 0;
+  int list_ = 0, print_to_ = 0, status_field_ = 0, mode_ = 0, print_ = 0, exit_ = 0;
 };
 
 }  // namespace

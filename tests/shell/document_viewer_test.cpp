@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ class DocumentViewerTest : public kvtest::ShellTest {
 };
 
 TEST_F(DocumentViewerTest, ShowsWhatTheDocumentHolds) {
-  const std::string line250 = "Begin" + std::string(240, '-') + "End.."; 
+  const std::string line250 = "Begin" + std::string(240, '-') + "End..";
   const struct {
     const char* name;
     std::string text;
@@ -64,6 +66,52 @@ TEST_F(DocumentViewerTest, ShowsWhatTheDocumentHolds) {
     for (const std::string& text : tc.shown) EXPECT_TRUE(screen.Shows(text)) << text << "\n" << screen.text;
     for (const std::string& text : tc.not_shown) EXPECT_FALSE(screen.Shows(text)) << text << "\n" << screen.text;
   }
+}
+
+// Remembers the status line (row 24) of every screen presented, also while nothing waits for input.
+class StatusRecorder : public ui::VirtualTerminal {
+ public:
+  void Present(const ui::Screen& screen) override {
+    ui::VirtualTerminal::Present(screen);
+    statuses.push_back(screen.Text(24, 24));
+  }
+  bool Showed(const std::string& line) const {
+    return std::find(statuses.begin(), statuses.end(), line + "\n") != statuses.end();
+  }
+  std::vector<std::string> statuses;
+};
+
+TEST_F(DocumentViewerTest, LoadingShowsADotPerHundredBytes) {
+  // After a first line of 99 bytes every line starts at a multiple of 100: 60 dots' worth.
+  std::string text = std::string(97, 'a') + "\r\n";
+  for (int n = 0; n < 60; ++n) text += std::string(98, 'b') + "\r\n";
+  WriteDocument(text);
+  auto terminal = std::make_unique<StatusRecorder>();
+  StatusRecorder& recorder = *terminal;
+  ui::StartSession(std::move(terminal));
+  recorder.Key(kAltX);
+  kv::ViewDocumentation();
+
+  std::string dots;
+  for (int n = 0; n < 49; ++n) dots += "\u2022";
+  EXPECT_TRUE(recorder.Showed(" Reading File: \u2022"));
+  EXPECT_TRUE(recorder.Showed(" Reading File: " + dots));
+  EXPECT_FALSE(recorder.Showed(" Reading File: " + dots + "\u2022"));  // the 50th starts again
+  EXPECT_TRUE(recorder.Showed(" Reading File:"));
+  EXPECT_TRUE(recorder.Showed("Viewing: KESTROVA.DOC"));
+  ui::EndSession();  // the recorder goes with the session
+}
+
+TEST_F(DocumentViewerTest, ALargeDocumentIsLoadedAfterAWarning) {
+  std::string text;
+  for (int n = 0; n < 1600; ++n) text += std::string(98, 'L') + "\r\n";  // 160,000 bytes
+  WriteDocument(text);
+  ui::VirtualSession session;
+  const kvtest::WaitingScreen warning = Viewing(session, {});
+  EXPECT_TRUE(warning.Shows("This is a large file and may take a while")) << warning.text;
+
+  const kvtest::WaitingScreen viewing = Viewing(session, {ui::kEnter});
+  EXPECT_TRUE(viewing.Shows("Viewing: KESTROVA.DOC")) << viewing.text;
 }
 
 TEST_F(DocumentViewerTest, ALineOver250CharactersEndsTheViewerUnseen) {
@@ -163,6 +211,7 @@ TEST_F(DocumentViewerTest, PrintsToTheChosenDevice) {
       {"LPT2 without a setting", {kAltP, ui::kDown, ui::kDown, ui::kEnter}, "LPT2 is not ready.", ""},
       // Esc ends the choice on Exit without printing; Exit then ends the viewer.
       {"Esc in the device choice", {kAltP, ui::kDown, ui::kEsc, ui::kEnter}, "", ""},
+      {"Exit during the device choice", {kAltP, ui::kDown, kAltX}, "", ""},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
