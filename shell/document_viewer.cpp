@@ -1,11 +1,13 @@
 // About: the operator's manual KESTROVA.DOC in a list that fills the screen, printable to a DOS device.
 #include "shell/document_viewer.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/messages.h"

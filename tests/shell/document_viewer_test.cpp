@@ -212,6 +212,7 @@ TEST_F(DocumentViewerTest, PrintsToTheChosenDevice) {
       // Esc ends the choice on Exit without printing; Exit then ends the viewer.
       {"Esc in the device choice", {kAltP, ui::kDown, ui::kEsc, ui::kEnter}, "", ""},
       {"Exit during the device choice", {kAltP, ui::kDown, kAltX}, "", ""},
+      {"Esc once the choice is over ends the viewer", {kAltP, ui::kEsc, ui::kEsc}, "", ""},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
