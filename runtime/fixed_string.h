@@ -38,7 +38,8 @@ struct FString {
 
   void Assign(std::string_view text) {
     size_t n = std::min(N, text.size());
-    std::memmove(bytes, text.data(), n);
+    // An empty view may carry no pointer at all, which memmove must not be given.
+    if (n != 0) std::memmove(bytes, text.data(), n);
     std::memset(bytes + n, ' ', N - n);
   }
   void Clear() { std::memset(bytes, ' ', N); }
