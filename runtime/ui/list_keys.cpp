@@ -104,6 +104,15 @@ Outcome ListKey(Window::State& s, int field, int key, const ListEndKeys& ends) {
   return Outcome::kContinue;
 }
 
+bool IsListMove(int key) {
+  switch (key) {
+    case kUp: case kDown: case kPgUp: case kPgDn: case kHome: case kEnd: case kLeft: case kRight:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const FieldKeys kListKeys{.letters_are_hot = false, .press = MoveInOnly, .key = Key, .click = Click};
 
 }  // namespace detail

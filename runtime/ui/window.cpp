@@ -65,6 +65,16 @@ int WindowDecl::FieldNumber(std::string_view caption) const {
 
 // ---- fields and moving between them ------------------------------------------------------------
 
+int WindowDecl::ListField(int nth) const {
+  int number = 0;
+  for (const Control& c : controls) {
+    if (!c.numbered()) continue;
+    ++number;
+    if (c.kind == ControlKind::kList && --nth == 0) return number;
+  }
+  return 0;
+}
+
 const detail::FieldKeys& Window::State::Keys(int field) const {
   switch (C(field).kind) {
     case ControlKind::kEntry: return detail::kEntryKeys;
@@ -327,6 +337,25 @@ int Window::Accept() {
     Outcome how = keys->key(s, cur, key);
     if (how != Outcome::kContinue) return s.Finish(cur, how);
   }
+}
+
+bool Window::TakeWaitingMoves() {
+  State& s = *state_;
+  if (!s.open) return false;
+  const bool in_list = s.Selectable(s.selected) && s.C(s.selected).kind == ControlKind::kList;
+  for (int key = WaitingKey(); key != 0; key = WaitingKey()) {
+    if (key == kEsc) {
+      detail::NextEvent();
+      return true;
+    }
+    if (!in_list || !detail::IsListMove(key)) break;
+    detail::NextEvent();
+    // Up at the first entry ends an accept; here there is none to end, so it just does nothing.
+    s.Keys(s.selected).key(s, s.selected, key);
+    s.DrawField(s.selected);
+  }
+  Refresh();
+  return false;
 }
 
 int Window::Completed() const { return state_->completed; }

@@ -36,6 +36,9 @@ struct WindowDecl {
   // finds "  &Ok  |"); 0 when no field has it. The first of two such fields counts.
   int FieldNumber(Binding var) const;
   int FieldNumber(std::string_view caption) const;
+  // The number of the nth list field (1 = the first list declared), which has no variable or
+  // caption to be found by; 0 when there are fewer lists.
+  int ListField(int nth = 1) const;
 };
 
 class Window {
@@ -67,6 +70,10 @@ class Window {
   void CompleteAll();
   // True when the completed field's value differs from its value when the field was entered.
   bool Changed() const;
+  // For work that runs with the window open (loading a long list): takes the keys already waiting
+  // that only move within the selected list, without waiting for more, and an Esc, which ends it;
+  // any other key stays waiting for the next accept. True when it took an Esc.
+  bool TakeWaitingMoves();
 
   // Repaints fields from their variables: all, one, or a range.
   void Display();

@@ -75,6 +75,44 @@ TEST(UiList, EndsItsFieldWithTheKeysItDoesNotUseItself) {
   }
 }
 
+// Work that runs with the list on screen (loading it) takes the moves typed meanwhile, stops at Esc,
+// and leaves every other key for the next accept.
+TEST(UiList, WaitingMovesAreTakenWithoutWaiting) {
+  const struct {
+    const char* name;
+    int selected;  // the field with the cursor
+    std::vector<int> keys;
+    bool esc_taken;
+    int after;            // the list's highlight afterwards
+    size_t left_waiting;  // keys still in the script or the type-ahead
+  } cases[] = {
+      {"moves, then a key that ends the list", 1, {ui::kDown, ui::kDown, ui::kEnter, ui::kDown}, false, 5, 2},
+      {"Esc is taken and ends the taking", 1, {ui::kDown, ui::kEsc, ui::kDown}, true, 4, 1},
+      {"Up on the first entry ends nothing", 1, {ui::kUp, ui::kEnd}, false, 7, 0},
+      {"a hot letter waits for the accept", 1, {ui::AltKey('X'), ui::kDown}, false, 3, 2},
+      {"outside a list a move waits", 2, {ui::kDown, ui::kEsc}, false, 3, 2},
+      {"nothing waiting", 1, {}, false, 3, 0},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    ListForm f;
+    f.window.Select(tc.selected);
+    for (int key : tc.keys) session->Key(key);
+    EXPECT_EQ(f.window.TakeWaitingMoves(), tc.esc_taken);
+    EXPECT_EQ(f.window.Choice(1), tc.after);
+    size_t waiting = 0;
+    for (; ui::KeyWaiting(); ++waiting) ui::ReadKey();
+    EXPECT_EQ(waiting, tc.left_waiting);
+  }
+}
+
+TEST(UiList, ListsAreFoundByTheirPlaceAmongTheLists) {
+  ListForm f;
+  EXPECT_EQ(f.window.Decl().ListField(1), 1);
+  EXPECT_EQ(f.window.Decl().ListField(2), 0);
+}
+
 TEST(UiList, TabLeavesTheListForTheNextField) {
   ui::VirtualSession session;
   ListForm f;

@@ -46,6 +46,8 @@ struct ListEndKeys {
 };
 // What a list field does with a key, ending on the given keys.
 Outcome ListKey(Window::State& s, int field, int key, const ListEndKeys& ends);
+// The keys that move a list's highlight or shift its lines and never end the field by themselves.
+bool IsListMove(int key);
 
 // The hot letter a key stands for: an Alt+letter's, or a letter's own where letters are hot; 0 none.
 char KeyHotLetter(int key, bool letters_are_hot);
