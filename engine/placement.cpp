@@ -104,9 +104,11 @@ bool NoteInJournal(const PlacementNote& note, NoteDurability durability) {
 }
 
 // Whether the next run drops the file whatever a kill leaves of this placement: the file stays
-// where it is and the default listing, which every run drops its files by, takes the entry.
+// where it is and the default listing, which every run drops its files by, takes the entry. Runs
+// pass over listed names without a dot, and over not-found entries when those are checked again.
 bool NextRunDropsIt(const PlacementNote& note) {
   if (!note.target.empty() || CON.RECHECKNOTFOUND == 1) return false;
+  if (WorkQueue.buffer.EntryName.view().find('.') == std::string_view::npos) return false;
   const std::optional<std::string> default_listing = rt::Dos().FullPath(CON.DEFAULTLISTING.clipped());
   const std::optional<std::string> listing = rt::Dos().FullPath(note.listing);
   return default_listing && listing && rt::SameText(*default_listing, *listing);

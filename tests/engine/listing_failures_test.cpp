@@ -277,5 +277,22 @@ TEST_F(KilledPlacementTest, AFileThatStaysIsListedOnceAndWholeAfterAKillAtAnySte
   }
 }
 
+// Runs pass over listed names without a dot, so such a file needs its journal even when it stays.
+TEST_F(KilledPlacementTest, AStayingFileWithoutADotIsListedOnceAfterAKillAfterItsEntry) {
+  kv::CON.MOVE = "N";
+  UseSettings({"/BATCH"});
+  drives_->WriteFile('C', "FILES/FILES.BBS", "");
+  MakeFile("UP/README", 100);
+  Target() = {kv::PlacementStep::kEntryWritten, 1};
+  const int status = InChild([] {
+    kv::WatchPlacementSteps(KillAtTarget);
+    kv::RunProcessing();
+    return 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run never reached the kill point: " << status;
+  kv::RunProcessing();
+  EXPECT_EQ(Occurrences(Listing(), "README"), 1u) << Listing();
+}
+
 }  // namespace
 }  // namespace kvtest
