@@ -46,7 +46,8 @@ class KvrecastTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   template <typename Record>
-  void MakeFile(const rt::FileDecl& decl, std::string_view (*name)(), const std::vector<Record>& records) {
+  void MakeFile(const rt::RecordDecl<Record>& decl, rt::DataFile::NameVariable name,
+                const std::vector<Record>& records) {
     Record buffer{};
     rt::DataFile file(decl, &buffer, name);
     ASSERT_TRUE(file.Create()) << rt::ErrorText();
