@@ -38,7 +38,7 @@ struct FString {
 
   void Assign(std::string_view text) {
     size_t n = std::min(N, text.size());
-    std::memmove(bytes, text.data(), n);
+    if (n > 0) std::memmove(bytes, text.data(), n);  // an empty view may carry no pointer at all
     std::memset(bytes + n, ' ', N - n);
   }
   void Clear() { std::memset(bytes, ' ', N); }
@@ -71,7 +71,7 @@ struct CString {
 
   void Assign(std::string_view text) {
     size_t n = std::min(N - 1, text.size());
-    std::memmove(bytes, text.data(), n);
+    if (n > 0) std::memmove(bytes, text.data(), n);
     std::memset(bytes + n, 0, N - n);
   }
   void Clear() { std::memset(bytes, 0, N); }

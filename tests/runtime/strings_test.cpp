@@ -22,6 +22,15 @@ TEST(FixedString, AssignmentPadsOrCutsAndComparisonIgnoresTrailingBlanks) {
   EXPECT_TRUE(rt::FString<4>().blank());
 }
 
+TEST(FixedString, AnEmptyViewWithoutStorageClearsEitherKind) {
+  rt::FString<4> blank("ABCD");
+  blank = std::string_view();
+  EXPECT_TRUE(blank.blank());
+  rt::CString<4> empty("ABC");
+  empty = std::string_view();
+  EXPECT_TRUE(empty.empty());
+}
+
 TEST(FixedString, CStringKeepsRoomForItsZero) {
   rt::CString<4> c("ABCDEF");
   EXPECT_EQ(c.str(), "ABC");
