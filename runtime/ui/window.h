@@ -60,6 +60,8 @@ class Window {
   // Makes a field current. For a list, line names the entry to highlight (1-based, heading lines
   // counted). Selecting a field stops a running completion.
   void Select(int field, int line = 0);
+  // Moves a list's highlight to a line (1-based, heading lines counted) without making it current.
+  void Highlight(int field, int line);
   // Starts the completion of all fields: the walk goes from field 1 over every enabled field that
   // is not display-only and not a button; Accept returns each of them in turn. It stops at the first
   // enabled required field that is blank or zero, which becomes the selected field and takes input;
@@ -68,6 +70,8 @@ class Window {
   // True when the completed field's value differs from its value when the field was entered.
   bool Changed() const;
 
+  // Blanks an entry field's variable (zero for a number) and repaints the field.
+  void Blank(int field);
   // Repaints fields from their variables: all, one, or a range.
   void Display();
   void Display(int field);
