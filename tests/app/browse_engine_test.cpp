@@ -92,6 +92,7 @@ class TestBrowse {
           break;
         case kv::kBrowseControlAccepted:
           if (window.Completed() == close) return;
+          if (window.Completed() == locator) located = rt::Clip(window.FieldText(locator));
           Act(ui::LastKey());
           break;
         default:
@@ -99,6 +100,8 @@ class TestBrowse {
       }
     }
   }
+
+  std::string located;  // the text of the last locate, as the locator field held it
 
   // The queue as lines, the highlighted one marked with ">".
   std::string Page() const {
@@ -336,7 +339,7 @@ TEST_F(BrowseEngineTest, LeavingTheListAfterAnotherProcessDeletedTheLineReturnsI
 struct LocatorCase {
   uint8_t mode;
   std::vector<int> keys;
-  std::string shown;  // the locator field after the locate
+  std::string located;  // the locator field's text that the locate used
   std::string page;
 };
 
@@ -362,10 +365,7 @@ TEST_F(BrowseEngineTest, IncrementalLocatorLocatesWhatItShowsInItsCaseMode) {
     TestBrowse browse(file_, record_, kv::keys::kKeyPhrase, {}, tc.mode);
     EXPECT_THROW(browse.Run(), ui::ScriptExhausted);
     EXPECT_EQ(browse.Page(), tc.page);
-    // The engine writes the located text over the blanked locator field.
-    const int locator = browse.window.FieldNumber(&record_.PHRASE);
-    const std::string row = session->Row(browse.window.FieldRow(locator));
-    EXPECT_EQ(rt::Clip(row.substr(static_cast<size_t>(browse.window.FieldColumn(locator) - 1), 20)), tc.shown);
+    EXPECT_EQ(browse.located, tc.located);
   }
 }
 
