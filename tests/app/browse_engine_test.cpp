@@ -69,7 +69,7 @@ class TestBrowse {
   void Run() {
     const int close = window.FieldNumber(" &Close "), locator = window.FieldNumber(&record_.PHRASE);
     window.Open();
-    kv::BrowseEngineBegin(window, kList, locator, 0, locator_case_);
+    kv::BrowseEngineBegin(window, kList, locator, report_highlight, locator_case_);
     begun_ = true;
     kv::BrowseQueue<Line> lines(list_);
     int empties = 0;
@@ -85,6 +85,9 @@ class TestBrowse {
         case kv::kBrowseListEmpty:
           // Once the list stays current (the engine starts over); then the procedure leaves it.
           if (++empties == 2) window.Select(close);
+          break;
+        case kv::kBrowseHighlightMoved:
+          reported.push_back(record_.PHRASE.str());
           break;
         case kv::kBrowsePrepareLocate:
           record_.PHRASE2.Clear();
@@ -102,6 +105,8 @@ class TestBrowse {
   }
 
   std::string located;  // the text of the last locate, as the locator field held it
+  uint8_t report_highlight = 0;
+  std::vector<std::string> reported;  // the records in the buffer at each report of a new highlight
 
   // The queue as lines, the highlighted one marked with ">".
   std::string Page() const {
@@ -334,6 +339,20 @@ TEST_F(BrowseEngineTest, LeavingTheListAfterAnotherProcessDeletedTheLineReturnsI
                 // and key 0, and the page is rebuilt from line 1's record.
                 "5 4 1 4 1 4 1 4 1 4 1 2 4 1 0(key 0) 4 1 4 1 4 1 4 1 4 1 ", 1};
   RunCase(tc);
+}
+
+TEST_F(BrowseEngineTest, TheHighlightedRecordIsReportedWhenItChangedOrWasShownAgain) {
+  ui::VirtualSession session;
+  Fill(kTwelve);
+  // The list moves its highlight by itself: the engine learns of it when the accept ends. A line
+  // formatted again (the cancelled form) or a new page reports its record again: its details may
+  // have changed.
+  session->Keys({ui::kDown, ui::kEnter, ui::kCtrlEnter, ui::kPgDn, ui::kPgDn});
+  std::vector<std::string> events;
+  TestBrowse browse(file_, record_, kv::keys::kKeyPhrase, {}, 0, &events);
+  browse.report_highlight = 1;
+  EXPECT_THROW(browse.Run(), ui::ScriptExhausted);
+  EXPECT_EQ(browse.reported, (std::vector<std::string>{"alpha", "bravo", "bravo", "juliet"}));
 }
 
 struct LocatorCase {
