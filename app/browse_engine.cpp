@@ -363,7 +363,6 @@ Next Engine::AcceptStep() {
       Win().Blank(c.LocatorField);
       if (c.LocatorCase != 0) ShowLocator();
     }
-    c.LineBeforeAccept = highlighted;
   }
   const int field = Win().Accept();
   if (c.LocatorField != 0 && field == c.LocatorField) return Locate();
@@ -461,7 +460,6 @@ void BrowseEngineBegin(ui::Window& window, int list_field, int locator_field, ui
   if (locator_field != 0) c.LocatorCase = locator_case;
   c.PageHeight = window.FieldHeight(list_field);
   c.SelectedLine = 1;
-  c.LineBeforeAccept = 1;
   c.PageBase = static_cast<int>(state.positions.Count());
   state.contexts.Add();
 }

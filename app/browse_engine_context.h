@@ -28,7 +28,6 @@ struct BrowseContext {
   int FixedLines = 0;       // heading lines at the top of the queue
   int FillLine = 0;         // the line the running fill adds next
   int SelectedLine = 0;     // the highlighted line
-  int LineBeforeAccept = 0;
   char FillDirection = ' ';  // F from the first record, L from the last, N from the current; blank after a scroll
   uint8_t RestartPending = 0;
   int PageBase = 0;  // positions of the enclosing browses; this browse's page lines follow them

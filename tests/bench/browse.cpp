@@ -27,7 +27,7 @@ namespace ui = rt::ui;
 using Clock = std::chrono::steady_clock;
 using Line = rt::FString<99>;
 
-constexpr int kRounds = 40;
+constexpr int kRounds = 200;
 constexpr int kPages = 10;
 
 std::string g_name;
