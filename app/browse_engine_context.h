@@ -62,6 +62,7 @@ struct Engine {
   bool ListCurrent() const;
   bool AtStoredPosition() const;
 
+  // The page (browse_page.cpp).
   void TrimPage();
   void FromFirst();
   void FromLast();
@@ -74,6 +75,7 @@ struct Engine {
   Next NoteRead();
   Next FillForward();
   Next FillBackward();
+
   Next LineGone();
   Next Refresh();
   Next AfterAction();
