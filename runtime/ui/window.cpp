@@ -374,6 +374,22 @@ void Window::Select(int field, int line) {
   }
 }
 
+void Window::Highlight(int field, int line) {
+  State& s = *state_;
+  if (!s.Valid(field) || s.C(field).kind != ControlKind::kList) return;
+  s.F(field).highlight = line;
+  if (s.open) s.DrawField(field);
+}
+
+void Window::Blank(int field) {
+  State& s = *state_;
+  if (!s.Valid(field) || s.C(field).kind != ControlKind::kEntry) return;
+  const Binding& var = s.C(field).var;
+  if (var.text()) var.SetText("");
+  else var.SetNumber(0);
+  if (s.open) s.DrawField(field);
+}
+
 void Window::CompleteAll() {
   State& s = *state_;
   s.completing = true;

@@ -63,6 +63,8 @@ class Window {
   // Makes a field current. For a list, line names the entry to highlight (1-based, heading lines
   // counted). Selecting a field stops a running completion.
   void Select(int field, int line = 0);
+  // Moves a list's highlight to a line (1-based, heading lines counted) without making it current.
+  void Highlight(int field, int line);
   // Starts the completion of all fields: the walk goes from field 1 over every enabled field that
   // is not display-only and not a button; Accept returns each of them in turn. It stops at the first
   // enabled required field that is blank or zero, which becomes the selected field and takes input;
@@ -75,6 +77,8 @@ class Window {
   // any other key stays waiting for the next accept. True when it took an Esc.
   bool TakeWaitingMoves();
 
+  // Blanks an entry field's variable (zero for a number) and repaints the field.
+  void Blank(int field);
   // Repaints fields from their variables: all, one, or a range.
   void Display();
   void Display(int field);

@@ -135,6 +135,28 @@ TEST_F(KeywordFileTest, PositionsOfDuplicateKeysNameTheirOwnRecord) {
   EXPECT_EQ(buffer_.PHRASE.str(), "three");
 }
 
+// A browse keeps the position of a line whose record another station deletes; among records with
+// equal key values the reset must still land on the deleted record's own neighbours.
+TEST_F(KeywordFileTest, PositionOfADeletedDuplicateResetsToItsNeighbours) {
+  Add(Keyword(1, "one", "C:\\SAME"));
+  Add(Keyword(1, "two", "C:\\SAME"));
+  Add(Keyword(1, "three", "C:\\SAME"));
+  buffer_ = Keyword(0, "two");
+  ASSERT_TRUE(file_.GetByKey(kv::keys::kKeyPhrase));
+  const std::string position = file_.Position(kv::keys::kKeyPath);
+  ASSERT_TRUE(file_.Delete());
+  struct Case {
+    bool backward;
+    const char* neighbour;
+  } cases[] = {{false, "three"}, {true, "one"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.neighbour);
+    ASSERT_TRUE(file_.Reset(kv::keys::kKeyPath, position));
+    ASSERT_TRUE(c.backward ? file_.Previous() : file_.Next());
+    EXPECT_EQ(buffer_.PHRASE.str(), c.neighbour);
+  }
+}
+
 TEST_F(KeywordFileTest, SetToKeyValueStartsAtTheFirstEqualOrGreater) {
   AddTable();
   struct Case {

@@ -184,4 +184,72 @@ TEST(UiList, WideLinesScrollSidewaysWithAScrollBarBelow) {
   EXPECT_EQ(session->Row(3).substr(0, 3), "\u25C4");  // the sideways scroll bar begins with its arrow
 }
 
+struct GivenEndCase {
+  const char* name;
+  int line;
+  int key;
+  bool ends;
+};
+
+TEST(UiList, EndKeysGivenFromOutsideReplaceTheStandardOnes) {
+  const std::vector<GivenEndCase> cases = {
+      {"a given key", 5, ui::kF5, true},
+      {"another given key", 5, ui::kEnter, true},
+      {"a printable key when printable keys are not given", 5, 'w', false},
+      {"a standard key not given", 5, ui::kIns, false},
+      {"Up on the first line still ends", 3, ui::kUp, true},
+      {"Down on the last line still ends", 7, ui::kDown, true},
+  };
+  for (const GivenEndCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    rt::Queue<Line> queue;
+    for (const char* text : {"Name", "----", "alpha", "bravo", "charlie", "delta", "echo"}) {
+      queue.buffer = text;
+      queue.Add();
+    }
+    ui::Window w({.row = 1, .col = 1, .height = 10, .width = 40, .frame = ui::Frame::kNone, .alerts = {ui::kF10},
+                  .controls = {ui::List(2, 2, 5, 20, queue).Fixed(2).Ends({.keys = {ui::kF5, ui::kEnter}})}});
+    w.Open();
+    w.Select(1, tc.line);
+    session->Keys({tc.key, ui::kF10});
+    EXPECT_EQ(w.Accept(), 1);
+    EXPECT_EQ(ui::LastKey(), tc.ends ? tc.key : ui::kF10);
+  }
+}
+
+TEST(UiList, LinesWiderThanAListWithoutScrollBarsScrollSidewaysWithTheirHeading) {
+  ui::VirtualSession session;
+  rt::Queue<rt::FString<99>> queue;
+  std::string wide;
+  for (int i = 0; i < 99; ++i) wide += static_cast<char>('a' + i % 26);
+  queue.buffer = "Heading" + std::string(85, ' ') + "Listing";
+  queue.Add();
+  queue.buffer = wide;
+  queue.Add();
+  ui::Window w({.row = 1, .col = 1, .height = 6, .width = 80, .frame = ui::Frame::kNone, .alerts = {ui::kF10},
+                .controls = {ui::List(1, 1, 3, 74, queue).Fixed(1)}});
+  w.Open();
+  for (int i = 0; i < 30; ++i) session->Key(ui::kRight);  // more than the 25 columns there are to see
+  session->Key(ui::kF10);
+  w.Accept();
+  EXPECT_EQ(session->Row(2).substr(0, 74), wide.substr(25));
+  EXPECT_EQ(session->Row(1).substr(67, 7), "Listing");
+  session->Keys({ui::kLeft, ui::kF10});
+  w.Accept();
+  EXPECT_EQ(session->Row(2).substr(0, 74), wide.substr(24, 74));
+}
+
+TEST(UiList, HighlightMovesTheBarWithoutSelectingTheList) {
+  ui::VirtualSession session;
+  ListForm f;
+  f.window.Select(2);
+  f.window.Highlight(1, 5);
+  EXPECT_EQ(f.window.Selected(), 2);
+  EXPECT_EQ(f.window.Choice(1), 5);
+  f.locator = "typed";
+  f.window.Blank(2);
+  EXPECT_TRUE(f.locator.blank());
+}
+
 }  // namespace
