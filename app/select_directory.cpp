@@ -11,34 +11,35 @@ namespace {
 
 namespace ui = rt::ui;
 
-// The window's field numbers, in declaration order.
-namespace field {
-constexpr int kMask = 1;
-constexpr int kCurrent = 2;
-constexpr int kDirectories = 3;
-constexpr int kOk = 4;
-constexpr int kCancel = 5;
-}  // namespace field
-
 ui::WindowDecl SelectDirectoryWindow(PickerMask& mask, PickerWalk& walk) {
   return {.height = 18, .width = 46, .title = "Select Directory", .frame = ui::Frame::kDouble,
           .shadow = true, .help_id = "keys",
           .controls = {
               ui::Prompt(3, 4, "&Mask:"),
-              ui::Entry(3, 14, "s12", &mask).Upper(),                           // field::kMask
+              ui::Entry(3, 14, "s12", &mask).Upper(),
               ui::Prompt(4, 4, "Current:"),
-              ui::Entry(4, 14, "s30", &walk.CurrentShown()).DisplayOnly(),      // field::kCurrent
+              ui::Entry(4, 14, "s30", &walk.CurrentShown()).DisplayOnly(),
               ui::Prompt(6, 4, "&Directories"),
-              ui::List(7, 4, 10, 20, walk.Directories()).ScrollBars(),          // field::kDirectories
-              ui::Button(8, 30, "&Ok"),                                         // field::kOk
-              ui::Button(10, 30, "&Cancel").Key(ui::kEsc),                      // field::kCancel
+              ui::List(7, 4, 10, 20, walk.Directories()).ScrollBars(),
+              ui::Button(8, 30, "&Ok"),
+              ui::Button(10, 30, "&Cancel").Key(ui::kEsc),
           }};
 }
 
-void FillList(ui::Window& window, PickerWalk& walk) {
+// Where the window's fields are, found by what they hold or show.
+struct DirectoryPickerFields {
+  DirectoryPickerFields(const ui::Window& window, PickerMask& mask)
+      : mask(window.FieldNumber(&mask)),
+        directories(window.Decl().ListField(1)),
+        ok(window.FieldNumber("&Ok")),
+        cancel(window.FieldNumber("&Cancel")) {}
+  int mask, directories, ok, cancel;
+};
+
+void FillList(ui::Window& window, PickerWalk& walk, int directories) {
   const int remembered = window.Selected();
   walk.FillDirectories();
-  ShowRefilled(window, remembered, {field::kDirectories});
+  ShowRefilled(window, remembered, {directories});
 }
 
 }  // namespace
@@ -48,28 +49,24 @@ void SelectDirectory() {
   PickerMask mask(kAllNames);
   PickerMask accepted_mask = mask;
   ui::Window window(SelectDirectoryWindow(mask, walk));
+  const DirectoryPickerFields fields(window, mask);
   window.Open();
-  FillList(window, walk);
+  FillList(window, walk, fields.directories);
   for (;;) {
-    switch (window.Accept()) {
-      case field::kMask:
-        // The mask does not filter the directories; a new one only lists them again.
-        if (TakeChangedMask(window, field::kMask, mask, accepted_mask)) FillList(window, walk);
-        break;
-      case field::kDirectories:
-        if (walk.EnterChosen(window, field::kDirectories)) FillList(window, walk);
-        break;
-      case field::kOk:
-        if (const std::optional<std::string> chosen = walk.Result("")) {
-          WorkTextFileName = *chosen;
-          return;
-        }
-        break;
-      case field::kCancel:
-        WorkTextFileName = "";
+    const int field = window.Accept();
+    if (field == fields.mask) {
+      // The mask does not filter the directories; a new one only lists them again.
+      if (TakeChangedMask(window, fields.mask, mask, accepted_mask)) FillList(window, walk, fields.directories);
+    } else if (field == fields.directories) {
+      if (walk.EnterChosen(window, fields.directories)) FillList(window, walk, fields.directories);
+    } else if (field == fields.ok) {
+      if (const std::optional<std::string> chosen = walk.Result("")) {
+        WorkTextFileName = *chosen;
         return;
-      default:
-        break;
+      }
+    } else if (field == fields.cancel) {
+      WorkTextFileName = "";
+      return;
     }
   }
 }
