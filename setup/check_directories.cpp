@@ -14,9 +14,8 @@ namespace {
 
 namespace ui = rt::ui;
 
-constexpr int kOkButton = 3;
-constexpr int kCancelButton = 4;
-constexpr int kPromptField = 2;
+constexpr std::string_view kOkCaption = " &Ok ";
+constexpr std::string_view kCancelCaption = " &Cancel ";
 
 // Only a path that DOS could name is made: a stored path with wildcards, "|" or long names would
 // otherwise become a host directory that no DOS path reaches. The result is not reported either way.
@@ -42,8 +41,8 @@ class DirectoryCheck {
                      ui::Text(5, 5, "ensure that the specified paths"),
                      ui::Text(6, 5, "exist."),
                      ui::Entry(7, 2, "s40", &prompt_).DisplayOnly(),
-                     ui::Button(9, 12, " &Ok ").Key(ui::kEnter),
-                     ui::Button(9, 24, " &Cancel ").Key(ui::kEsc),
+                     ui::Button(9, 12, std::string(kOkCaption)).Key(ui::kEnter),
+                     ui::Button(9, 24, std::string(kCancelCaption)).Key(ui::kEsc),
                  }}) {}
 
   void Run() {
@@ -55,12 +54,14 @@ class DirectoryCheck {
     title_ = rt::Center("Check Directories", 30);
     prompt_ = rt::Center("Select Ok to Proceed", 40);
     window_.Display();
+    const int ok = window_.FieldNumber(kOkCaption);
+    const int cancel = window_.FieldNumber(kCancelCaption);
     for (;;) {
       const int field = window_.Accept();
-      if (field == kCancelButton || ui::LastKey() == ui::kEsc) return;
-      if (field == kOkButton) break;
+      if (field == cancel || ui::LastKey() == ui::kEsc) return;
+      if (field == ok) break;
     }
-    window_.Disable(kOkButton, kCancelButton);
+    window_.Disable(ok, cancel);
     TicFile.SetToStart(keys::kTicArea);
     while (TicFile.Next()) Count(TIC.PATH.view());
     KeyFile.SetToStart();
@@ -73,7 +74,7 @@ class DirectoryCheck {
     MakeDirectory(path);
     ++checked_;
     prompt_ = rt::Center(std::to_string(checked_) + " Directories Checked", 40);
-    window_.Display(kPromptField);
+    window_.Display(window_.FieldNumber(&prompt_));
   }
 
   FString<30> title_;
