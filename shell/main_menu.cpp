@@ -8,6 +8,7 @@
 
 #include "engine/processing_run.h"
 #include "runtime/ui/keys.h"
+#include "setup/process_custom.h"
 #include "setup/setup_general.h"
 #include "shell/not_available.h"
 
@@ -46,7 +47,7 @@ const MainMenuRow kRows[] = {
     {.menu = "Setup", .item = "&Import from TIC.CFG", .run = NotAvailable("Import from TIC.CFG")},
     {.menu = "Setup", .item = "Check Directories", .run = NotAvailable("Check Directories")},
     {.menu = "Process", .item = "Normal", .run = RunProcessing},
-    {.menu = "Process", .item = "Custom", .run = NotAvailable("Process - Custom")},
+    {.menu = "Process", .item = "Custom", .run = [] { ProcessCustom(); }},
     {.menu = "About", .run = NotAvailable("About")},
 };
 

@@ -34,7 +34,7 @@ TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
       {{ui::AltKey('S'), 't'}, "TIC Areas"},
       {{ui::AltKey('S'), 'i'}, "Import from TIC.CFG"},
       {{ui::AltKey('S'), 'c'}, "Check Directories"},
-      {{ui::AltKey('P'), 'c'}, "Process - Custom"},
+      {{ui::AltKey('P'), 'c'}, "Custom Process Setup", false},
       {{ui::AltKey('A')}, "About"},
   };
   kv::ConfigFilePath = "C:\\KV_Conf";
