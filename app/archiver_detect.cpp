@@ -2,6 +2,7 @@
 #include "app/archiver_detect.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ bool ProgramFound(const FString<64>& full_name) {
   WorkTextFile.Close();
   rt::ClearError();
   return found;
+}
+
+std::array<FString<64>*, 6> WorkingCommands() {
+  return {&ZipAddCommand, &ZipExtractCommand, &ArjExtractCommand, &ArjAddCommand, &LhaExtractCommand, &LhaAddCommand};
 }
 
 bool BlankOrBareExtract(const FString<64>& command) {
@@ -160,6 +165,16 @@ std::vector<std::string> MissingArchivers() {
     if (!found && std::find(missing.begin(), missing.end(), program) == missing.end()) missing.push_back(program);
   }
   return missing;
+}
+
+KeptWorkingCommands::KeptWorkingCommands() {
+  const auto commands = WorkingCommands();
+  for (size_t i = 0; i < commands.size(); ++i) kept_[i] = *commands[i];
+}
+
+KeptWorkingCommands::~KeptWorkingCommands() {
+  const auto commands = WorkingCommands();
+  for (size_t i = 0; i < commands.size(); ++i) *commands[i] = kept_[i];
 }
 
 }  // namespace kv

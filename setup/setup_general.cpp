@@ -22,13 +22,20 @@ namespace {
 namespace ui = rt::ui;
 
 constexpr std::string_view kNextPage = " &Next Page (Page Down) ";
-constexpr std::string_view kOk = "   &Ok   ";
-constexpr std::string_view kCancel = "  &Cancel  ";
 
-ui::WindowDecl SetupGeneralWindowDecl(SetupPageController& pages, rt::FString<30>* action_text) {
+// F5 in a path field: the picker starts from the field's value; a cancelled pick leaves it alone.
+void LookUp(FString<132>& field, void (*picker)()) {
+  WorkTextFileName = field.view();
+  picker();
+  if (!rt::TrimBlanks(WorkTextFileName.view()).empty()) field = WorkTextFileName.view();
+}
+
+}  // namespace
+
+ui::WindowDecl SetupBasePageDecl(std::string_view title, SetupPageController& pages, rt::FString<30>* action_text) {
   ui::WindowDecl decl{.frame = ui::Frame::kNone, .help_id = "setup",
                       .alerts = {ui::kAlt2, ui::kAlt3, ui::kAlt4, ui::kAlt5}};
-  decl.controls = PageHeading("Setup - General", &pages.page_number, &pages.page_count, 1, action_text);
+  decl.controls = PageHeading(title, &pages.page_number, &pages.page_count, 1, action_text);
   std::vector<ui::Control> own = {
       ui::GroupBox(6, 3, 11, 76, "File and Description Placement"),
       ui::Prompt(8, 6, "Directory to Process:"),
@@ -45,21 +52,32 @@ ui::WindowDecl SetupGeneralWindowDecl(SetupPageController& pages, rt::FString<30
       ui::Check(20, 6, "Check Text Files", &CON.CHECKTEXT),
       ui::Check(20, 42, "Check .DOC Files", &CON.CHECKDOC),
       ui::Button(23, 6, std::string(kNextPage)).Key(ui::kPgDn),
-      ui::Button(23, 40, std::string(kOk)).Key(ui::kEnter),
-      ui::Button(23, 60, std::string(kCancel)).Key(ui::kEsc),
+      ui::Button(23, 40, std::string(kSetupOk)).Key(ui::kEnter),
+      ui::Button(23, 60, std::string(kSetupCancel)).Key(ui::kEsc),
   };
   decl.controls.insert(decl.controls.end(), own.begin(), own.end());
   return decl;
 }
 
-// F5 in a path field: the picker starts from the field's value; a cancelled pick leaves it alone.
-void LookUp(FString<132>& field, void (*picker)()) {
-  WorkTextFileName = field.view();
-  picker();
-  if (!rt::TrimBlanks(WorkTextFileName.view()).empty()) field = WorkTextFileName.view();
+void SetupBasePageField(ui::Window& window, SetupPageController& pages, int field, rt::Byte action,
+                        const rt::FString<30>& action_text) {
+  const int key = ui::LastKey();
+  if (key >= ui::kAlt2 && key <= ui::kAlt5) {
+    pages.ChoosePage(key - ui::kAlt2 + 2);
+  } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTLISTING)) {
+    LookUp(CON.DEFAULTLISTING, SelectFile);
+    window.Display();
+  } else if (key == ui::kF5 && field == window.FieldNumber(&CON.PROCESSDIR)) {
+    LookUp(CON.PROCESSDIR, SelectDirectory);
+    window.Display();
+  } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTPATH)) {
+    LookUp(CON.DEFAULTPATH, SelectDirectory);
+    window.Display();
+  } else if (field == window.FieldNumber(kNextPage)) {
+    pages.ShowPages(action, action_text);
+    window.Display();
+  }
 }
-
-}  // namespace
 
 void UpdateSetupGeneral(SetupPageLookup page_procedures) {
   CheckOpenFile(ConFile);
@@ -70,32 +88,14 @@ void UpdateSetupGeneral(SetupPageLookup page_procedures) {
                    .buffer = &CON,
                    .change_text = "Setup will be changed",
                    .position_key = -1,
-                   .ok_caption = kOk,
-                   .cancel_caption = kCancel,
+                   .ok_caption = kSetupOk,
+                   .cancel_caption = kSetupCancel,
                    .discard_unwritten_edits = true});
   SetupPageController pages(5, page_procedures);
-  ui::Window window(SetupGeneralWindowDecl(pages, &form.action_text));
-  const int next_page = window.FieldNumber(kNextPage);
+  ui::Window window(SetupBasePageDecl("Setup - General", pages, &form.action_text));
 
   UpdateFormHooks hooks;
-  hooks.own_field = [&](int field) {
-    const int key = ui::LastKey();
-    if (key >= ui::kAlt2 && key <= ui::kAlt5) {
-      pages.ChoosePage(key - ui::kAlt2 + 2);
-    } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTLISTING)) {
-      LookUp(CON.DEFAULTLISTING, SelectFile);
-      window.Display();
-    } else if (key == ui::kF5 && field == window.FieldNumber(&CON.PROCESSDIR)) {
-      LookUp(CON.PROCESSDIR, SelectDirectory);
-      window.Display();
-    } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTPATH)) {
-      LookUp(CON.DEFAULTPATH, SelectDirectory);
-      window.Display();
-    } else if (field == next_page) {
-      pages.ShowPages(form.action, form.action_text);
-      window.Display();
-    }
-  };
+  hooks.own_field = [&](int field) { SetupBasePageField(window, pages, field, form.action, form.action_text); };
   hooks.prepare_ok = [&] {
     pages.CompleteUnseenPages(form.action, form.action_text);
     window.Display();

@@ -9,8 +9,9 @@ namespace kv {
 SetupPageController::SetupPageController(rt::Byte count, SetupPageLookup pages) : page_count(count), pages_(pages) {}
 
 void SetupPageController::ChoosePage(int page) {
-  if (page < 2 || page > page_count) return;
+  if (page < 2 || page > kLastPage) return;
   page_number = static_cast<rt::Byte>(page - 1);
+  chosen_page_ = static_cast<rt::Byte>(page);
   rt::ui::PutKey(kNextPageKey);
 }
 
@@ -22,11 +23,17 @@ void SetupPageController::RunPage(rt::Byte update_action, const rt::FString<30>&
   }
   page(update_action, page_count, page_number, action_text);
   // A page may only name a page of this form.
-  if (page_number < 1 || page_number > page_count) page_number = 1;
+  if (page_number < 1 || page_number > kLastPage) page_number = 1;
 }
 
 void SetupPageController::ShowPages(rt::Byte update_action, const rt::FString<30>& action_text) {
-  page_number = page_number >= page_count ? 1 : static_cast<rt::Byte>(page_number + 1);
+  // A page chosen directly opens even past the count: with four pages counted, page 5 is reached only so.
+  if (chosen_page_ != 0) {
+    page_number = chosen_page_;
+  } else {
+    page_number = page_number >= page_count ? 1 : static_cast<rt::Byte>(page_number + 1);
+  }
+  chosen_page_ = 0;
   while (page_number != 1) {
     pages_shown_[page_number - 1] = 1;
     RunPage(update_action, action_text);

@@ -20,6 +20,8 @@ class SetupPageController {
 
   // The hot key of page 1's Next Page button: a page chosen directly is opened through it.
   static constexpr int kNextPageKey = 1102;  // Alt+N
+  // The archiver page, the last there is whatever the count says.
+  static constexpr int kLastPage = 5;
 
   // A page chosen from page 1 (Alt+2 to Alt+5 give 2 to 5): Next Page then opens it.
   void ChoosePage(int page);
@@ -30,7 +32,7 @@ class SetupPageController {
   // action line says; the action is set back afterwards, the action line is not.
   void CompleteUnseenPages(rt::Byte& update_action, rt::FString<30>& action_text);
 
-  bool Shown(int page) const { return page >= 1 && page <= 5 && pages_shown_[page - 1] != 0; }
+  bool Shown(int page) const { return page >= 1 && page <= kLastPage && pages_shown_[page - 1] != 0; }
 
   rt::Byte page_number = 1;
   rt::Byte page_count;
@@ -39,7 +41,8 @@ class SetupPageController {
   void RunPage(rt::Byte update_action, const rt::FString<30>& action_text);
 
   SetupPageLookup pages_;
-  std::array<rt::Byte, 5> pages_shown_{};
+  rt::Byte chosen_page_ = 0;  // a page chosen directly, opened by the next Next Page
+  std::array<rt::Byte, kLastPage> pages_shown_{};
 };
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "engine/processing_run.h"
 #include "runtime/ui/keys.h"
 #include "setup/check_directories.h"
+#include "setup/process_custom.h"
 #include "setup/setup_general.h"
 #include "setup/select_tic_cfg_file.h"
 #include "shell/document_viewer.h"
@@ -49,7 +50,7 @@ const MainMenuRow kRows[] = {
     {.menu = "Setup", .item = "&Import from TIC.CFG", .run = SelectTicCfgFile},
     {.menu = "Setup", .item = "Check Directories", .run = CheckDirectories},
     {.menu = "Process", .item = "Normal", .run = RunProcessing},
-    {.menu = "Process", .item = "Custom", .run = NotAvailable("Process - Custom")},
+    {.menu = "Process", .item = "Custom", .run = [] { ProcessCustom(); }},
     {.menu = "About", .run = ViewDocumentation},
 };
 

@@ -1,6 +1,7 @@
 // End-to-end: the kestrova program in a tmux terminal (first start, menu, Exit, "/BATCH") and with no terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -82,7 +83,8 @@ TEST_F(KestrovaProgram, FirstStartSetupThenProcessNormalInATerminal) {
   if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   drives_.MakeDir('C', "UPLOAD");
   ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "UPLOAD/TOOLS.ZIP", kvtest::Packer::kZip,
-                                  {{"FILE_ID.DIZ", kvtest::DosText({"A handy tool"})}}));
+                                  {{"FILE_ID.DIZ", kvtest::DosText({"A handy tool for sorting the upload area,",
+                                                                     "made by hand for the sysop of the board"})}}));
   kvtest::TmuxTerminal terminal(dir_);
 
   terminal.Run("LC_ALL=C.UTF-8 " + Started(""));
@@ -92,6 +94,16 @@ TEST_F(KestrovaProgram, FirstStartSetupThenProcessNormalInATerminal) {
   terminal.Keys("-l 'C:\\UPLOAD\\FILES.BBS'");
   terminal.Keys("Tab");
   terminal.Keys("-l 'C:\\UPLOAD'");
+  terminal.Keys("M-3");
+  ASSERT_TRUE(terminal.Shows("Format:")) << terminal.Screen();
+  // "Format:" follows "Date in listing:"; from no choice, two steps down are Single Line.
+  terminal.Keys("Tab");
+  terminal.Keys("Down");
+  ASSERT_TRUE(terminal.Shows("(•) PCBoard")) << terminal.Screen();
+  terminal.Keys("Down");
+  ASSERT_TRUE(terminal.Shows("(•) Single Line")) << terminal.Screen();
+  terminal.Keys("M-b");  // Base Page
+  ASSERT_TRUE(terminal.Shows("Directory to Process:")) << terminal.Screen();
   terminal.Keys("M-o");
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
 
@@ -101,7 +113,12 @@ TEST_F(KestrovaProgram, FirstStartSetupThenProcessNormalInATerminal) {
   const std::string listing = dir_ + "/UPLOAD/FILES.BBS";
   ASSERT_TRUE(kvtest::Eventually([&] { return kvtest::ReadHostFile(listing).find("A handy tool") != std::string::npos; }))
       << terminal.Screen();
-  EXPECT_NE(kvtest::ReadHostFile(listing).find("TOOLS.ZIP"), std::string::npos) << kvtest::ReadHostFile(listing);
+  // The single-line layout: the entry's first description line only, without the continuation
+  // lines that the description needs in the other layouts.
+  const std::string listed = kvtest::ReadHostFile(listing);
+  EXPECT_EQ(listed.rfind("TOOLS.ZIP", 0), 0u) << listed;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+  EXPECT_EQ(listed.find("sysop of the board"), std::string::npos) << listed;
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
@@ -116,6 +133,48 @@ TEST_F(KestrovaProgram, FirstStartSetupThenProcessNormalInATerminal) {
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
+  ExpectTerminalRestored(terminal);
+}
+
+// The directory typed on the custom form's page 1 is processed; the stored configuration keeps its own.
+TEST_F(KestrovaProgram, ProcessCustomRunsOverTheDirectoryGivenOnItsFirstPage) {
+  if (!kvtest::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  PrepareConfiguration();
+  drives_.MakeDir('C', "OTHER");
+  ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "OTHER/EXTRA.ZIP", kvtest::Packer::kZip,
+                                  {{"FILE_ID.DIZ", kvtest::DosText({"An extra tool"})}}));
+  ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "UPLOAD/STAYS.ZIP", kvtest::Packer::kZip,
+                                  {{"FILE_ID.DIZ", kvtest::DosText({"Not for this run"})}}));
+  kvtest::TmuxTerminal terminal(dir_);
+
+  terminal.Run("LC_ALL=C.UTF-8 " + Started(""));
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
+  terminal.Keys("M-p");
+  ASSERT_TRUE(terminal.Shows("Custom")) << terminal.Screen();
+  terminal.Keys("c");
+  ASSERT_TRUE(terminal.Shows("Custom Process Setup")) << terminal.Screen();
+  // Typing overwrites: the stored "C:\\UPLOAD" goes first, one Del for each of its characters.
+  terminal.Keys("DC DC DC DC DC DC DC DC DC");
+  terminal.Keys("-l 'C:\\OTHER'");
+  ASSERT_TRUE(terminal.Shows("C:\\OTHER ")) << terminal.Screen();
+  // The stored configuration looks for no FILE_ID.DIZ; this run does: five fields on, Space ticks it.
+  terminal.Keys("Tab Tab Tab Tab Tab Space");
+  ASSERT_TRUE(terminal.Shows("[X] Check FILE_ID.DIZ")) << terminal.Screen();
+  terminal.Keys("M-o");
+  const std::string listing = dir_ + "/UPLOAD/FILES.BBS";
+  ASSERT_TRUE(kvtest::Eventually([&] { return kvtest::ReadHostFile(listing).find("An extra tool") != std::string::npos; }))
+      << terminal.Screen();
+  ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
+  terminal.Keys("C-x");
+  EXPECT_EQ(ExitCode(), "rc=0");
+  EXPECT_EQ(kvtest::ReadHostFile(listing).find("STAYS.ZIP"), std::string::npos) << kvtest::ReadHostFile(listing);
+
+  kv::ConfigFilePath = "C:\\KV_Conf";
+  ASSERT_TRUE(kv::ConFile.Open());
+  ASSERT_TRUE(kv::ConFile.GetByRecord(1));
+  EXPECT_EQ(kv::CON.PROCESSDIR.str(), "C:\\UPLOAD");
+  EXPECT_EQ(kv::CON.CHECKDIZ, 0);
+  kv::ConFile.Close();
   ExpectTerminalRestored(terminal);
 }
 

@@ -33,7 +33,7 @@ TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
       {{ui::AltKey('S'), 'k', 'o'}, "Keywords and Phrases by Order"},
       {{ui::AltKey('S'), 'k', 'p'}, "Keywords and Phrases by Path"},
       {{ui::AltKey('S'), 't'}, "TIC Areas"},
-      {{ui::AltKey('P'), 'c'}, "Process - Custom"},
+      {{ui::AltKey('P'), 'c'}, "Custom Process Setup", false},
   };
   kv::ConfigFilePath = "C:\\KV_Conf";
   for (const ItemCase& tc : cases) {
