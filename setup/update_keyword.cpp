@@ -45,7 +45,7 @@ ui::WindowDecl UpdateKeywordWindowDecl(rt::FString<30>* action_text) {
               ui::Entry(10, 28, "s40", &KEY.PATH).Required().Left().Upper().Alert(ui::kF5),
               ui::Prompt(11, 4, "File Listing:"),
               ui::Entry(11, 28, "s40", &KEY.LISTING).Left().Upper().Alert(ui::kF5),
-              ui::Line(13, 1, 74),
+              ui::Line(13, 2, 74),
               ui::Text(14, 4, "Use '|' to terminate spaces if necessary."),
               ui::Text(15, 4, "Example: ' WINDOWS |' will search for the word 'WINDOWS' by itself."),
               ui::Text(16, 4, "'NDOW' will search for any word containing 'NDOW', such"),

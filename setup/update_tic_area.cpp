@@ -41,7 +41,7 @@ ui::WindowDecl UpdateTicAreaWindowDecl(rt::FString<30>* action_text) {
               ui::Entry(6, 26, "s40", &TIC.PATH).Upper().Left().Alert(ui::kF5),
               ui::Prompt(8, 4, "File Listing:"),
               ui::Entry(8, 26, "s40", &TIC.LISTING).Upper().Left().Alert(ui::kF5),
-              ui::GroupBox(10, 2, 6, 72, "Advanced Options (Optional)"),
+              ui::GroupBox(10, 3, 6, 70, "Advanced Options (Optional)"),
               ui::Prompt(11, 4, "Password:"),
               ui::Entry(11, 26, "s12", &TIC.PASSWORD).Insert(),
               ui::Check(12, 4, "Forward", &TIC.FORWARD),

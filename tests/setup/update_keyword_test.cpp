@@ -234,7 +234,9 @@ TEST_F(UpdateKeywordForm, OkMakesThePathDirectoryWhenDosCouldNameIt) {
     RunForm(kv::UpdateKeyword, tc.request, keys);
     std::string host_path = tc.path;
     std::replace(host_path.begin(), host_path.end(), '\\', '/');
-    if (tc.path[0] == 'C') EXPECT_EQ(HostExists(host_path), tc.made);
+    if (tc.path[0] == 'C') {
+      EXPECT_EQ(HostExists(host_path), tc.made);
+    }
     EXPECT_EQ(StoredKeywords().size(), tc.records);
     kv::KEY = kv::KeyRecord{};
     kv::KEY.PHRASE = "NEWS";
