@@ -13,6 +13,7 @@
 #include "runtime/errors.h"
 #include "runtime/fixed_string.h"
 #include "runtime/settings.h"
+#include "runtime/strings.h"
 #include "runtime/text_file.h"
 #include "app/globals.h"
 
@@ -152,7 +153,7 @@ std::vector<std::string> MissingArchivers() {
   };
   std::vector<std::string> missing;
   for (const auto& [command, default_name] : commands) {
-    const std::vector<std::string> words = rt::SplitCommandLine(command->clipped());
+    const std::vector<std::string> words = rt::SplitWords(command->clipped());
     const std::string program = words.empty() ? std::string(default_name) : words.front();
     const bool found = !words.empty() && rt::PrepareCommand(program).has_value();
     rt::ClearError();

@@ -97,6 +97,13 @@ bool PickerWalk::Enter(std::string_view entry) {
   return true;
 }
 
+void PickerWalk::AtStart(const std::function<void()>& work) {
+  rt::Dos().SetPath(WithoutBackslash(start_));
+  directories_.Free();
+  work();
+  rt::Dos().SetPath(WithoutBackslash(current_));
+}
+
 std::optional<std::string> PickerWalk::Result(std::string_view name) const {
   std::string result = current_;
   if (name.empty()) {

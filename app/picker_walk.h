@@ -1,6 +1,7 @@
 // The walk shared by the directory and file pickers: start, current directory, Directories list.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class PickerWalk {
   // The list field ended: Enter or a double-click while it is still selected enters the
   // highlighted entry. True when the walk moved and the lists are to be filled again.
   bool EnterChosen(const rt::ui::Window& window, int list_field);
+  // Runs work in the start directory with the Directories list emptied (a chosen file is used
+  // where the picker was opened), then goes back to the directory shown; the lists are to be
+  // filled again afterwards.
+  void AtStart(const std::function<void()>& work);
   // The current directory followed by name, without the trailing "\" when name is empty; nothing
   // (after a message box) when it would not fit the lookup result.
   std::optional<std::string> Result(std::string_view name) const;

@@ -6,9 +6,9 @@
 
 namespace kv {
 
-const rt::FileDecl& ConDecl() {
-  static const rt::FileDecl file = [] {
-    rt::FileDecl d{"CON", "Configuration", sizeof(ConRecord), {}, {}};
+const rt::RecordDecl<ConRecord>& ConDecl() {
+  static const rt::RecordDecl<ConRecord> file = [] {
+    rt::RecordDecl<ConRecord> d{"CON", "Configuration"};
     d.encrypted = true;
     d.reuse_deleted = false;  // one record, record number 1
     decl::AddConfigHead<ConRecord>(d.fields, "CON");
@@ -26,40 +26,36 @@ const rt::FileDecl& ConDecl() {
   return file;
 }
 
-const rt::FileDecl& TicDecl() {
-  static const rt::FileDecl file = [] {
-    rt::FileDecl d{"TIC",
-                   "Tic",
-                   sizeof(TicRecord),
-                   {
-                       KV_FIELD(TicRecord, "TIC", AREA),
-                       KV_FIELD(TicRecord, "TIC", PATH),
-                       KV_FIELD(TicRecord, "TIC", LISTING),
-                       KV_FIELD(TicRecord, "TIC", PASSWORD),
-                       KV_FIELD(TicRecord, "TIC", FORWARD),
-                       KV_FIELD(TicRecord, "TIC", FORWARDPATH),
-                   },
-                   {}};
+const rt::RecordDecl<TicRecord>& TicDecl() {
+  static const rt::RecordDecl<TicRecord> file = [] {
+    rt::RecordDecl<TicRecord> d{"TIC",
+                                "Tic",
+                                {
+                                    KV_FIELD(TicRecord, "TIC", AREA),
+                                    KV_FIELD(TicRecord, "TIC", PATH),
+                                    KV_FIELD(TicRecord, "TIC", LISTING),
+                                    KV_FIELD(TicRecord, "TIC", PASSWORD),
+                                    KV_FIELD(TicRecord, "TIC", FORWARD),
+                                    KV_FIELD(TicRecord, "TIC", FORWARDPATH),
+                                }};
     d.keys = {decl::Key(d, "TIC:K_AREA", {"TIC:AREA"}, /*unique=*/true)};
     return d;
   }();
   return file;
 }
 
-const rt::FileDecl& KeyDecl() {
-  static const rt::FileDecl file = [] {
-    rt::FileDecl d{"KEY",
-                   "Keywords",
-                   sizeof(KeyRecord),
-                   {
-                       KV_FIELD(KeyRecord, "KEY", ORDER),
-                       KV_FIELD(KeyRecord, "KEY", PHRASE),
-                       KV_FIELD(KeyRecord, "KEY", PHRASE2),
-                       KV_FIELD(KeyRecord, "KEY", PHRASE3),
-                       KV_FIELD(KeyRecord, "KEY", PATH),
-                       KV_FIELD(KeyRecord, "KEY", LISTING),
-                   },
-                   {}};
+const rt::RecordDecl<KeyRecord>& KeyDecl() {
+  static const rt::RecordDecl<KeyRecord> file = [] {
+    rt::RecordDecl<KeyRecord> d{"KEY",
+                                "Keywords",
+                                {
+                                    KV_FIELD(KeyRecord, "KEY", ORDER),
+                                    KV_FIELD(KeyRecord, "KEY", PHRASE),
+                                    KV_FIELD(KeyRecord, "KEY", PHRASE2),
+                                    KV_FIELD(KeyRecord, "KEY", PHRASE3),
+                                    KV_FIELD(KeyRecord, "KEY", PATH),
+                                    KV_FIELD(KeyRecord, "KEY", LISTING),
+                                }};
     // Listed in the order of the key numbers of keys:: in records.h.
     d.keys = {
         decl::Key(d, "KEY:K_PHRASE", {"KEY:PHRASE", "KEY:PHRASE2", "KEY:PHRASE3"}, /*unique=*/true),

@@ -204,9 +204,9 @@ static_assert(sizeof(DescriptionLineEntry) == 46);
 static_assert(sizeof(MessageLinesGroup) == 135);
 
 // The declarations of the keyed data files: fields with their offsets and the keys.
-const rt::FileDecl& ConDecl();
-const rt::FileDecl& TicDecl();
-const rt::FileDecl& KeyDecl();
+const rt::RecordDecl<ConRecord>& ConDecl();
+const rt::RecordDecl<TicRecord>& TicDecl();
+const rt::RecordDecl<KeyRecord>& KeyDecl();
 
 // Key numbers within the declarations above.
 namespace keys {

@@ -14,33 +14,34 @@ namespace {
 
 namespace ui = rt::ui;
 
-// The window's field numbers, in declaration order.
-namespace field {
-constexpr int kMask = 1;
-constexpr int kCurrent = 2;
-constexpr int kFiles = 3;
-constexpr int kDirectories = 4;
-constexpr int kOk = 5;
-constexpr int kCancel = 6;
-}  // namespace field
+// Where a picker window's fields are, found by what they show or hold.
+struct PickerFields {
+  PickerFields(const ui::Window& window, PickerMask& mask)
+      : mask(window.FieldNumber(&mask)),
+        files(window.Decl().ListField(1)),
+        directories(window.Decl().ListField(2)),
+        ok(window.FieldNumber("&Ok")),
+        cancel(window.FieldNumber("&Cancel")) {}
+  int mask, files, directories, ok, cancel;
+};
 
 constexpr std::string_view kSearching = "Searching...";
 constexpr std::string_view kNoMatch = "  NO MATCH  ";
 
-ui::WindowDecl SelectFileWindow(PickerMask& mask, PickerWalk& walk, rt::Queue<FileListEntry>& files) {
+ui::WindowDecl SelectFileWindow(PickerMask& mask, PickerWalk& walk, FileListQueue& files) {
   return {.height = 19, .width = 50, .title = "Select File", .frame = ui::Frame::kDouble,
           .shadow = true, .help_id = "keys",
           .controls = {
               ui::Prompt(3, 4, "&Mask:"),
-              ui::Entry(3, 14, "s12", &mask).Upper(),                        // field::kMask
+              ui::Entry(3, 14, "s12", &mask).Upper(),
               ui::Prompt(4, 4, "Current:"),
-              ui::Entry(4, 14, "s30", &walk.CurrentShown()).DisplayOnly(),   // field::kCurrent
+              ui::Entry(4, 14, "s30", &walk.CurrentShown()).DisplayOnly(),
               ui::Prompt(6, 4, "&Files"),
-              ui::List(7, 4, 8, 18, files).ScrollBars(),                     // field::kFiles
+              ui::List(7, 4, 8, 18, files).ScrollBars(),
               ui::Prompt(6, 26, "Directories"),
-              ui::List(7, 26, 8, 20, walk.Directories()).ScrollBars(),       // field::kDirectories
-              ui::Button(16, 10, "   &Ok   "),                               // field::kOk
-              ui::Button(16, 30, " &Cancel ").Key(ui::kEsc),                 // field::kCancel
+              ui::List(7, 26, 8, 20, walk.Directories()).ScrollBars(),
+              ui::Button(16, 10, "   &Ok   "),
+              ui::Button(16, 30, " &Cancel ").Key(ui::kEsc),
           }};
 }
 
@@ -50,12 +51,13 @@ void ShowOnly(rt::Queue<FileListEntry>& files, std::string_view placeholder) {
   files.Add();
 }
 
-void FillLists(ui::Window& window, PickerWalk& walk, const PickerMask& mask, rt::Queue<FileListEntry>& files) {
+void FillLists(ui::Window& window, const PickerFields& field, PickerWalk& walk, const PickerMask& mask,
+               FileListQueue& files) {
   const int remembered = window.Selected();
   walk.FillDirectories();
   // A slow directory (a network drive) shows that the search runs.
   ShowOnly(files, kSearching);
-  ShowRefilled(window, remembered, {field::kFiles, field::kDirectories});
+  ShowRefilled(window, remembered, {field.files, field.directories});
   ui::Refresh();
 
   files.Free();
@@ -67,53 +69,54 @@ void FillLists(ui::Window& window, PickerWalk& walk, const PickerMask& mask, rt:
   }
   if (files.Count() == 0) ShowOnly(files, kNoMatch);
   files.Sort(rt::ByField(&FileListEntry::bytes));
-  ShowRefilled(window, remembered, {field::kFiles});
+  ShowRefilled(window, remembered, {field.files});
 }
 
 }  // namespace
 
-void SelectFile() {
+void RunFilePicker(const FilePickerWindow& window_of, std::string_view first_mask,
+                   const std::function<void()>& use_choice) {
   PickerWalk walk;
-  rt::Queue<FileListEntry> files;
-  PickerMask mask(kAllNames);
+  FileListQueue files;
+  PickerMask mask(first_mask);
   PickerMask accepted_mask = mask;
-  ui::Window window(SelectFileWindow(mask, walk, files));
+  ui::Window window(window_of(mask, walk, files));
+  const PickerFields field(window, mask);
   window.Open();
-  FillLists(window, walk, mask, files);
+  FillLists(window, field, walk, mask, files);
   for (;;) {
-    switch (window.Accept()) {
-      case field::kMask:
-        if (TakeChangedMask(window, field::kMask, mask, accepted_mask)) FillLists(window, walk, mask, files);
-        break;
-      case field::kFiles:
-        // Enter on a file is Ok with that file: the next accept completes the button.
-        if (OpensEntry(ui::LastKey())) {
-          window.Select(field::kOk);
-          ui::PutKey(ui::kEnter);
-        }
-        break;
-      case field::kDirectories:
-        if (walk.EnterChosen(window, field::kDirectories)) FillLists(window, walk, mask, files);
-        break;
-      case field::kOk: {
-        const int chosen = window.Choice(field::kFiles);
-        if (chosen < 1 || static_cast<size_t>(chosen) > files.Count() || files.At(chosen) == kNoMatch) {
-          window.Select(field::kDirectories);
-          break;
-        }
-        if (const std::optional<std::string> path = walk.Result(files.At(chosen).view())) {
-          WorkTextFileName = *path;
-          return;
-        }
-        break;
+    const int completed = window.Accept();
+    if (completed == field.mask) {
+      if (TakeChangedMask(window, field.mask, mask, accepted_mask)) FillLists(window, field, walk, mask, files);
+    } else if (completed == field.files) {
+      // Enter on a file is Ok with that file: the next accept completes the button.
+      if (OpensEntry(ui::LastKey())) {
+        window.Select(field.ok);
+        ui::PutKey(ui::kEnter);
       }
-      case field::kCancel:
-        WorkTextFileName = "";
-        return;
-      default:
-        break;
+    } else if (completed == field.directories) {
+      if (walk.EnterChosen(window, field.directories)) FillLists(window, field, walk, mask, files);
+    } else if (completed == field.ok) {
+      const int chosen = window.Choice(field.files);
+      if (chosen < 1 || static_cast<size_t>(chosen) > files.Count() || files.At(chosen) == kNoMatch) {
+        window.Select(field.directories);
+        continue;
+      }
+      const std::optional<std::string> path = walk.Result(files.At(chosen).view());
+      if (!path) continue;
+      WorkTextFileName = *path;
+      if (!use_choice) return;
+      files.Free();
+      walk.AtStart(use_choice);
+      FillLists(window, field, walk, mask, files);
+      window.Select(field.files);
+    } else if (completed == field.cancel) {
+      WorkTextFileName = "";
+      return;
     }
   }
 }
+
+void SelectFile() { RunFilePicker(SelectFileWindow, kAllNames); }
 
 }  // namespace kv

@@ -243,7 +243,8 @@ class Converter {
     old.Close();
   }
 
-  bool FinalOpen(const rt::FileDecl& decl, void* buffer, std::string_view (*name)()) {
+  template <typename Record>
+  bool FinalOpen(const rt::RecordDecl<Record>& decl, Record* buffer, rt::DataFile::NameVariable name) {
     rt::DataFile file(decl, buffer, name);
     if (file.Open(kDenyWrite)) return true;
     ErrorLine();

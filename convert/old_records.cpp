@@ -20,8 +20,9 @@ void AddOrderArray(std::vector<rt::FieldDecl>& fields, std::string_view prefix) 
 }
 
 // The old configuration files are protected like the current one.
-rt::FileDecl ConfigFile(std::string prefix, uint32_t size) {
-  rt::FileDecl d{std::move(prefix), "Configuration", size, {}, {}};
+template <typename Config>
+rt::RecordDecl<Config> ConfigFile(std::string prefix) {
+  rt::RecordDecl<Config> d{std::move(prefix), "Configuration"};
   d.encrypted = true;
   d.reuse_deleted = false;
   return d;
@@ -29,26 +30,24 @@ rt::FileDecl ConfigFile(std::string prefix, uint32_t size) {
 
 }  // namespace
 
-const rt::FileDecl& OtDecl() {
-  static const rt::FileDecl file = [] {
-    rt::FileDecl d{"OT",
-                   "Tic",
-                   sizeof(OtRecord),
-                   {
-                       KV_FIELD(OtRecord, "OT", AREA),
-                       KV_FIELD(OtRecord, "OT", PATH),
-                       KV_FIELD(OtRecord, "OT", LISTING),
-                   },
-                   {}};
+const rt::RecordDecl<OtRecord>& OtDecl() {
+  static const rt::RecordDecl<OtRecord> file = [] {
+    rt::RecordDecl<OtRecord> d{"OT",
+                               "Tic",
+                               {
+                                   KV_FIELD(OtRecord, "OT", AREA),
+                                   KV_FIELD(OtRecord, "OT", PATH),
+                                   KV_FIELD(OtRecord, "OT", LISTING),
+                               }};
     d.keys = {decl::Key(d, "OT:K_AREA", {"OT:AREA"}, /*unique=*/true)};
     return d;
   }();
   return file;
 }
 
-const rt::FileDecl& OcDecl() {
-  static const rt::FileDecl file = [] {
-    rt::FileDecl d = ConfigFile("OC", sizeof(OcRecord));
+const rt::RecordDecl<OcRecord>& OcDecl() {
+  static const rt::RecordDecl<OcRecord> file = [] {
+    rt::RecordDecl<OcRecord> d = ConfigFile<OcRecord>("OC");
     d.fields = {
         KV_FIELD(OcRecord, "OC", PROCESSDIR),
         KV_FIELD(OcRecord, "OC", TEXTFILES),
@@ -83,9 +82,9 @@ const rt::FileDecl& OcDecl() {
   return file;
 }
 
-const rt::FileDecl& Oc2Decl() {
-  static const rt::FileDecl file = [] {
-    rt::FileDecl d = ConfigFile("OC2", sizeof(Oc2Record));
+const rt::RecordDecl<Oc2Record>& Oc2Decl() {
+  static const rt::RecordDecl<Oc2Record> file = [] {
+    rt::RecordDecl<Oc2Record> d = ConfigFile<Oc2Record>("OC2");
     decl::AddConfigHead<Oc2Record>(d.fields, "OC2");
     d.fields.push_back(KV_FIELD_AS(Oc2Record, "OC2:RESERVED1", reserved1));
     AddOrderArray<Oc2Record>(d.fields, "OC2");

@@ -168,9 +168,9 @@ static_assert(offsetof(Oc2Record, reserved2) == 1915);
 
 // Declarations of the old files; the data-file layer opens a file only under the layout it was
 // written with, which is how the converter tells the two configuration layouts apart.
-const rt::FileDecl& OtDecl();
-const rt::FileDecl& OcDecl();
-const rt::FileDecl& Oc2Decl();
+const rt::RecordDecl<OtRecord>& OtDecl();
+const rt::RecordDecl<OcRecord>& OcDecl();
+const rt::RecordDecl<Oc2Record>& Oc2Decl();
 
 namespace keys {
 constexpr int kOtArea = 0;  // OT:K_AREA

@@ -114,17 +114,23 @@ uint8_t ReadArjByte() {
   return ReadArjBlock(&byte, 1) == 1 ? byte : 0;
 }
 
-uint16_t ReadArjWord() {
-  uint16_t low = ReadArjByte();
-  uint16_t high = ReadArjByte();
+// Words and double words are little-endian, whether they come from the file or from a header.
+template <uint8_t (*NextByte)()>
+uint16_t LittleEndianWord() {
+  const uint16_t low = NextByte();
+  const uint16_t high = NextByte();
   return static_cast<uint16_t>(low | (high << 8));
 }
 
-uint32_t ReadArjDword() {
-  uint32_t low = ReadArjWord();
-  uint32_t high = ReadArjWord();
+template <uint8_t (*NextByte)()>
+uint32_t LittleEndianDword() {
+  const uint32_t low = LittleEndianWord<NextByte>();
+  const uint32_t high = LittleEndianWord<NextByte>();
   return low | (high << 16);
 }
+
+uint16_t ReadArjWord() { return LittleEndianWord<ReadArjByte>(); }
+uint32_t ReadArjDword() { return LittleEndianDword<ReadArjByte>(); }
 
 // Bytes past the end of the file read as zeros and are left out of the CRC.
 void ReadArjHeaderBytes(uint8_t* buffer, size_t n) {
@@ -136,17 +142,8 @@ void ReadArjHeaderBytes(uint8_t* buffer, size_t n) {
 // Header fields beyond the header's own bytes read as zeros.
 uint8_t GetHeaderByte() { return header_read_pointer < header_size ? header_buffer[header_read_pointer++] : 0; }
 
-uint16_t GetHeaderWord() {
-  uint16_t low = GetHeaderByte();
-  uint16_t high = GetHeaderByte();
-  return static_cast<uint16_t>(low | (high << 8));
-}
-
-uint32_t GetHeaderDword() {
-  uint32_t low = GetHeaderWord();
-  uint32_t high = GetHeaderWord();
-  return low | (high << 16);
-}
+uint16_t GetHeaderWord() { return LittleEndianWord<GetHeaderByte>(); }
+uint32_t GetHeaderDword() { return LittleEndianDword<GetHeaderByte>(); }
 
 // Copies at most size - 1 characters of a string that ends at its zero byte or after limit bytes;
 // returns the number of source bytes it took up, its zero byte included when there was one.

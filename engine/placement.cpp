@@ -103,23 +103,41 @@ PlacementNote NoteBeforeEntry(const Destination& destination) {
 }
 
 // Writes the note to the journal; a failure is reported.
-bool NoteInJournal(const PlacementNote& note) {
-  if (WriteJournal(note)) return true;
+bool NoteInJournal(const PlacementNote& note, NoteDurability durability) {
+  if (WriteJournal(note, durability)) return true;
   ShowFileError("Writing " + JournalName());
   return false;
 }
 
-// Appends the entry to the open listing between two notes in the journal, so that a kill at any
-// point leaves what the next run needs to undo it. The journal stays, with the entry written, to be
-// cleared once the move is done; on a failure nothing stays.
+// Whether the next run drops the file whatever a kill leaves of this placement: the file stays
+// where it is and the default listing, which every run drops its files by, takes the entry. Runs
+// pass over listed names without a dot, and over not-found entries when those are checked again.
+bool NextRunDropsIt(const PlacementNote& note) {
+  if (!note.target.empty() || CON.RECHECKNOTFOUND == 1) return false;
+  if (WorkQueue.buffer.EntryName.view().find('.') == std::string_view::npos) return false;
+  const std::optional<std::string> default_listing = rt::Dos().FullPath(CON.DEFAULTLISTING.clipped());
+  const std::optional<std::string> listing = rt::Dos().FullPath(note.listing);
+  return default_listing && listing && rt::SameText(*default_listing, *listing);
+}
+
+// Appends the entry to the open listing with a note in the journal where a kill could otherwise
+// list the file twice or keep half its entry, so that the next run can undo it. The journal stays,
+// with the entry written, to be cleared once the move is done; on a failure nothing stays.
+// A file that stays and that the next run drops needs a note only while a kill can cut its entry
+// between lines; the note is then one in the cache, as nothing but a kill is guarded against
+// there. A file that moves needs its first note on disk before the entry; the second only tells
+// the next run whether other lines followed the entry, and without it that run cuts the entry
+// back and places the file again, which is right as well.
 bool WriteNotedEntry(PlacementNote note) {
-  if (!NoteInJournal(note)) return false;
-  ReachPlacementStep(PlacementStep::kJournalWritten);
   const std::vector<PcbRecord> lines = ListingLines(WorkQueue.buffer, DescriptionLineQueue, RunListingLayout());
+  const bool dropped_next_run = NextRunDropsIt(note);
+  if (dropped_next_run && lines.size() == 1) return WriteListingLines(note.listing, lines, note.size_before);
+  if (!NoteInJournal(note, dropped_next_run ? NoteDurability::kCached : NoteDurability::kOnDisk)) return false;
+  ReachPlacementStep(PlacementStep::kJournalWritten);
   bool written = WriteListingLines(note.listing, lines, note.size_before);
-  if (written) {
+  if (written && !dropped_next_run) {
     note.size_after = PcbFile.Size();
-    written = NoteInJournal(note);
+    written = NoteInJournal(note, NoteDurability::kCached);
     if (!written) PcbFile.Truncate(note.size_before);
   }
   if (!written) ClearJournal();

@@ -103,7 +103,7 @@ std::string JournalName() {
   return dir + std::string(kJournalFile);
 }
 
-bool WriteJournal(const PlacementNote& note) {
+bool WriteJournal(const PlacementNote& note, NoteDurability durability) {
   const std::optional<std::string> host = JournalHostPath();
   if (!host) return false;
   const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -112,7 +112,9 @@ bool WriteJournal(const PlacementNote& note) {
     return false;
   }
   const std::string text = NoteText(note);
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  // fdatasync still writes the size that reading the note back needs; only the times are skipped.
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                       (durability == NoteDurability::kCached || ::fdatasync(fd) == 0);
   if (!written) rt::SetErrorFromErrno(errno, JournalName());
   ::close(fd);
   return written;

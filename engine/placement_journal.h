@@ -7,8 +7,8 @@
 
 namespace kv {
 
-// One placement in progress. Written (and synced) before the entry, updated once the entry is
-// written, cleared after the move.
+// One placement in progress. Written before the entry, updated once the entry is written when a
+// move follows, cleared after the move.
 struct PlacementNote {
   std::string listing;                // DOS name of the listing the entry goes to
   uint64_t size_before = 0;           // the listing's size before anything was written to it
@@ -20,8 +20,13 @@ struct PlacementNote {
 // The journal's DOS name: KV_Place.JNL beside the configuration file.
 std::string JournalName();
 
-// Writes the note and syncs it to disk; false (error set) when it could not be written.
-bool WriteJournal(const PlacementNote& note);
+// How far a note must get before the placement goes on. A killed run leaves the host's cache
+// intact, so a cached note is enough to undo it; a note on disk also stays ahead of the entry
+// through a crash of the host.
+enum class NoteDurability { kCached, kOnDisk };
+
+// Writes the note; false (error set) when it could not be written.
+bool WriteJournal(const PlacementNote& note, NoteDurability durability);
 void ClearJournal();
 
 // Undoes the placement a killed run left half done, so that this run places the file again:

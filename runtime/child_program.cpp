@@ -323,20 +323,8 @@ std::vector<char*> PointerVector(std::vector<std::string>& strings) {
   return pointers;
 }
 
-std::vector<std::string> SplitCommandLine(std::string_view command_line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < command_line.size()) {
-    while (i < command_line.size() && (command_line[i] == ' ' || command_line[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < command_line.size() && command_line[i] != ' ' && command_line[i] != '\t') ++i;
-    if (i > start) words.emplace_back(command_line.substr(start, i - start));
-  }
-  return words;
-}
-
 std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
-  std::vector<std::string> words = SplitCommandLine(command_line);
+  std::vector<std::string> words = SplitWords(command_line);
   if (words.empty()) {
     SetError(err::kFileNotFound);
     return std::nullopt;
@@ -349,7 +337,7 @@ std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
   ChildCommand command;
   if (program->is_batch) {
     // A batch file is carried out by the command interpreter, which reads its arguments as DOS text.
-    std::vector<std::string> comspec_words = SplitCommandLine(Config().Lookup("COMSPEC"));
+    std::vector<std::string> comspec_words = SplitWords(Config().Lookup("COMSPEC"));
     std::string comspec = comspec_words.empty() ? std::string() : comspec_words.front();
     std::optional<DosView::Program> interpreter = FindProgram(comspec);
     if (!interpreter || interpreter->is_batch) {

@@ -72,8 +72,6 @@ struct ChildCommand {
   std::vector<std::string> argv;
 };
 
-// Splits a DOS command line at blanks and tabs.
-std::vector<std::string> SplitCommandLine(std::string_view command_line);
 // Resolves the program on the PATH setting (a .BAT file runs under the COMSPEC interpreter with
 // "/C"), and turns arguments that are DOS paths into the host paths they name and a bare archive
 // name of the current directory into "./" + its host name. Sets error 2 and gives nullopt when the

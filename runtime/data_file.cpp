@@ -56,8 +56,8 @@ KeyValue BufferKey(const FileDecl& decl, int key, const void* buffer) {
 
 }  // namespace
 
-DataFile::DataFile(const FileDecl& decl, void* buffer, std::string_view (*name)())
-    : decl_(decl), buffer_(buffer), name_(name) {}
+DataFile::DataFile(const FileDecl& decl, void* buffer, size_t buffer_size, NameVariable name)
+    : decl_(decl), buffer_(buffer), buffer_size_(buffer_size), name_(name) {}
 
 DataFile::~DataFile() = default;
 
@@ -68,6 +68,11 @@ bool DataFile::IsOpen() const { return store_ != nullptr; }
 bool DataFile::SoundDeclaration() const {
   if (const auto fault = DeclarationFault(decl_)) {
     SetErrorText(err::kInvalidDataFile, "Invalid Data File: " + *fault);
+    return false;
+  }
+  if (buffer_size_ != decl_.record_size) {
+    SetErrorText(err::kInvalidDataFile, "Invalid Data File: a record buffer of " + std::to_string(buffer_size_) +
+                                            " bytes for records of " + std::to_string(decl_.record_size));
     return false;
   }
   return true;

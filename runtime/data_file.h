@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace rt {
@@ -36,6 +38,15 @@ struct FileDecl {
   bool reuse_deleted = true;
 };
 
+// The declaration of the files whose records are Record: its record size is Record's, so a data
+// file built on it with a buffer of any other type does not compile.
+template <typename Record>
+struct RecordDecl : FileDecl {
+  static_assert(std::is_trivially_copyable_v<Record>, "records are stored by their byte image");
+  RecordDecl(std::string prefix, std::string message_name, std::vector<FieldDecl> fields = {})
+      : FileDecl{std::move(prefix), std::move(message_name), sizeof(Record), std::move(fields), {}} {}
+};
+
 namespace access {
 constexpr int kShared = 0x42;     // read/write, deny none
 constexpr int kExclusive = 0x12;  // read/write, deny all
@@ -50,7 +61,21 @@ struct Row;
 // under another owner id (setting KVOwner) 48.
 class DataFile {
  public:
-  DataFile(const FileDecl& decl, void* buffer, std::string_view (*name)());
+  using NameVariable = std::string_view (*)();
+
+  template <typename Record>
+  DataFile(const RecordDecl<Record>& decl, Record* buffer, NameVariable name)
+      : DataFile(decl, buffer, sizeof(Record), name) {}
+  template <typename Record, typename Other>
+  DataFile(const RecordDecl<Record>& decl, Other* buffer, NameVariable name) = delete;  // another record type
+  // A declaration made at run time (an older layout, a variation of one) is checked against the
+  // buffer when the file is created or opened: error 36 when the sizes differ.
+  template <typename Record>
+  DataFile(const FileDecl& decl, Record* buffer, NameVariable name) : DataFile(decl, buffer, sizeof(Record), name) {
+    static_assert(std::is_trivially_copyable_v<Record>, "records are stored by their byte image");
+  }
+  DataFile(const FileDecl& decl, std::span<char> buffer, NameVariable name)
+      : DataFile(decl, buffer.data(), buffer.size(), name) {}
   ~DataFile();
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
@@ -107,6 +132,8 @@ class DataFile {
   uint32_t CurrentRecordNumber() const;
 
  private:
+  DataFile(const FileDecl& decl, void* buffer, size_t buffer_size, NameVariable name);
+
   bool SoundDeclaration() const;
   bool Usable(int key) const;
   bool Writable() const;
@@ -118,7 +145,8 @@ class DataFile {
 
   const FileDecl& decl_;
   void* buffer_;
-  std::string_view (*name_)();
+  size_t buffer_size_;
+  NameVariable name_;
   std::unique_ptr<DataStore> store_;
 };
 

@@ -37,7 +37,7 @@ std::optional<std::string> DeviceSetting(std::string_view device) {
 
 bool IsCommand(const std::string& setting) { return setting.front() == '|'; }
 
-std::vector<std::string> CommandWords(const std::string& setting) { return SplitCommandLine(setting.substr(1)); }
+std::vector<std::string> CommandWords(const std::string& setting) { return SplitWords(setting.substr(1)); }
 
 // The host executable of a command device's program: a path as written, a bare name on the PATH.
 std::optional<std::string> FindHostProgram(const std::string& program) {

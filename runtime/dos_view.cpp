@@ -232,7 +232,9 @@ std::optional<DosView::Location> DosView::LocateParsed(const Parsed& parsed) con
   const std::string& root = drives_[parsed.drive];
   Location where;
   where.host = root;
-  where.exists = host::IsDirectory(root);
+  // A name found in the root proves the root is a directory, so it is looked at only when there is
+  // no name or the first one is not found: one host call less for nearly every path.
+  where.exists = parsed.components.empty() ? host::IsDirectory(root) : true;
   where.directory = where.exists;
   where.parent_exists = where.exists;
   // The root is canonical and the names hold no "..", so only a symbolic link on the way can
@@ -243,6 +245,7 @@ std::optional<DosView::Location> DosView::LocateParsed(const Parsed& parsed) con
     where.parent_exists = where.exists && where.directory;
     mode_t mode = 0;
     std::optional<std::string> match = where.parent_exists ? host::MatchEntry(where.host, name, &mode) : std::nullopt;
+    if (!match && where.host == root) where.parent_exists = host::IsDirectory(root);
     where.exists = match.has_value();
     where.host = host::Join(where.host, match ? *match : name);
     where.directory = false;

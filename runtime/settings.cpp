@@ -77,10 +77,10 @@ std::optional<std::string> HostEnvironment(std::string_view name) {
   std::string exact(name);
   if (const char* value = std::getenv(exact.c_str())) return std::string(value);
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    std::string_view item(*entry);
-    size_t eq = item.find('=');
-    if (eq != std::string_view::npos && EqualsNoCase(item.substr(0, eq), name)) {
-      return std::string(item.substr(eq + 1));
+    // Names hold no "=", so only an item with one right after the name's length can match.
+    const std::string_view item(*entry);
+    if (item.size() > name.size() && item[name.size()] == '=' && EqualsNoCase(item.substr(0, name.size()), name)) {
+      return std::string(item.substr(name.size() + 1));
     }
   }
   return std::nullopt;

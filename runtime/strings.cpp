@@ -28,12 +28,30 @@ std::string Grouped(const std::string& digits) {
   return out;
 }
 
+std::string_view TrimAny(std::string_view text, std::string_view trimmed) {
+  const size_t first = text.find_first_not_of(trimmed);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(trimmed) - first + 1);
+}
+
+bool IsWordBreak(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return Clip(text.substr(first));
+std::string_view TrimBlanks(std::string_view text) { return TrimAny(text, " "); }
+
+std::string_view TrimWhiteSpace(std::string_view text) { return TrimAny(text, " \t\r\n"); }
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsWordBreak(text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !IsWordBreak(text[i])) ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
 }
 
 std::string Sub(std::string_view text, size_t start, size_t length) {

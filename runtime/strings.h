@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/fixed_string.h"
 
@@ -17,6 +18,10 @@ std::string Lower(std::string_view text);
 char UpperChar(char c);
 // The text without leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
+// The text without leading and trailing blanks, tabs, CRs and LFs (a line as typed or read).
+std::string_view TrimWhiteSpace(std::string_view text);
+// The words of a text (a DOS command line, a command's arguments), split at blanks and tabs.
+std::vector<std::string> SplitWords(std::string_view text);
 // The text without leading and trailing blanks, centred in width (blanks on both sides).
 std::string Center(std::string_view text, size_t width);
 // The text without leading blanks (left-justified, padded back to its length).

@@ -55,6 +55,20 @@ std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, 
   return handle;
 }
 
+// Gives a file object that has no file open its DOS name; error 52 when it has one open.
+bool TakeName(std::string_view dos_name, const std::unique_ptr<SharedHandle>& handle, std::string& name) {
+  if (handle) return Failed(err::kFileAlreadyOpen, std::string(Clip(dos_name)));
+  name = Clip(dos_name);
+  return true;
+}
+
+// Opens an existing file for a file object that has none open.
+bool OpenExisting(std::string_view dos_name, int mode, std::string& name, std::unique_ptr<SharedHandle>& handle) {
+  if (!TakeName(dos_name, handle, name)) return false;
+  handle = OpenShared(name, mode, false);
+  return handle != nullptr;
+}
+
 // The size of an open file; 0 with error 37 when it is not open.
 uint64_t SizeOf(const std::unique_ptr<SharedHandle>& handle, const std::string& name) {
   if (!handle) {
@@ -77,18 +91,13 @@ TextFile::TextFile() = default;
 TextFile::~TextFile() = default;
 
 bool TextFile::Open(std::string_view dos_name, int mode) {
-  const std::string name(Clip(dos_name));
-  if (handle_) return Failed(err::kFileAlreadyOpen, name);
-  name_ = name;
-  handle_ = OpenShared(name_, mode, false);
+  if (!OpenExisting(dos_name, mode, name_, handle_)) return false;
   SetToStartState();
-  return handle_ != nullptr;
+  return true;
 }
 
 bool TextFile::Create(std::string_view dos_name) {
-  const std::string name(Clip(dos_name));
-  if (handle_) return Failed(err::kFileAlreadyOpen, name);
-  name_ = name;
+  if (!TakeName(dos_name, handle_, name_)) return false;
   std::unique_ptr<SharedHandle> handle = OpenShared(name_, open_mode::kReadWriteDenyAll, true);
   if (!handle) return false;
   if (!handle->writable()) return Failed(err::kAccessDenied, name_);
@@ -231,13 +240,7 @@ bool TextFile::Copy(std::string_view from, std::string_view to) { return WithNam
 BinaryFile::BinaryFile() = default;
 BinaryFile::~BinaryFile() = default;
 
-bool BinaryFile::Open(std::string_view dos_name, int mode) {
-  const std::string name(Clip(dos_name));
-  if (handle_) return Failed(err::kFileAlreadyOpen, name);
-  name_ = name;
-  handle_ = OpenShared(name_, mode, false);
-  return handle_ != nullptr;
-}
+bool BinaryFile::Open(std::string_view dos_name, int mode) { return OpenExisting(dos_name, mode, name_, handle_); }
 
 void BinaryFile::Close() { handle_.reset(); }
 

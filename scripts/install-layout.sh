@@ -22,4 +22,8 @@ cat > "$inst/kestrova.ini" <<INI
 PATH=$inst/bin:/usr/local/bin:/usr/bin:/bin
 COMSPEC=$inst/bin/kvcmd
 INI
+# The first printer goes to the system's print spooler where there is one.
+if command -v lp >/dev/null 2>&1; then
+  echo "LPT1=|lp" >> "$inst/kestrova.ini"
+fi
 exit 0

@@ -8,7 +8,10 @@
 
 #include "engine/processing_run.h"
 #include "runtime/ui/keys.h"
+#include "setup/check_directories.h"
 #include "setup/setup_general.h"
+#include "setup/select_tic_cfg_file.h"
+#include "shell/document_viewer.h"
 #include "shell/not_available.h"
 
 namespace kv {
@@ -43,11 +46,11 @@ const MainMenuRow kRows[] = {
      .run = NotAvailable("Keywords and Phrases by Path")},
     {.menu = "Setup", .item = "TIC Areas", .run = NotAvailable("TIC Areas")},
     {.menu = "Setup", .separator = true},
-    {.menu = "Setup", .item = "&Import from TIC.CFG", .run = NotAvailable("Import from TIC.CFG")},
-    {.menu = "Setup", .item = "Check Directories", .run = NotAvailable("Check Directories")},
+    {.menu = "Setup", .item = "&Import from TIC.CFG", .run = SelectTicCfgFile},
+    {.menu = "Setup", .item = "Check Directories", .run = CheckDirectories},
     {.menu = "Process", .item = "Normal", .run = RunProcessing},
     {.menu = "Process", .item = "Custom", .run = NotAvailable("Process - Custom")},
-    {.menu = "About", .run = NotAvailable("About")},
+    {.menu = "About", .run = ViewDocumentation},
 };
 
 // The row of a chosen item. The pulldown numbers its choices -1, -2, ... in the order they are

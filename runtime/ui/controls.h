@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/queue.h"
@@ -45,6 +47,13 @@ ListSource QueueLines(const Queue<Record>& queue) {
           }};
 }
 
+// The keys that end a list field on its highlighted entry, taken before the list's own moves
+// (Up, Down, PgUp and PgDn end it anyway on the first or last line).
+struct ListEnds {
+  bool printable = false;  // every printable character
+  std::vector<int> keys{};
+};
+
 struct OptionDecl {
   int row = 0, col = 0;
   std::string text{};  // "&" marks the hot letter; the variable receives the text without it
@@ -69,6 +78,8 @@ struct Control {
   bool display_only = false; // shown, skipped by the cursor, never selectable
   int fixed = 0;             // lists: entries that stay at the top as heading lines
   bool scroll_bars = false;  // lists: vertical (and, for wide lines, horizontal) scroll bar
+  std::optional<ListEnds> ends{};  // lists: the keys that end the field; none = printable characters,
+                                   // Backspace, Enter, Ins, Del, Ctrl+Enter, Ctrl+PgUp and Ctrl+PgDn
 
   // Attributes, chainable: Entry(...).Required().Upper().Alert(kF5)
   Control& Required() { required = true; return *this; }
@@ -81,6 +92,7 @@ struct Control {
   Control& Key(int k) { key = k; return *this; }
   Control& Fixed(int lines) { fixed = lines; return *this; }
   Control& ScrollBars() { scroll_bars = true; return *this; }
+  Control& Ends(ListEnds keys) { ends = std::move(keys); return *this; }
   Control& Colour(Attr a) { colour = a; return *this; }
 
   bool numbered() const { return kind >= ControlKind::kEntry; }

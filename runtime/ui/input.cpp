@@ -94,6 +94,8 @@ bool KeyWaiting() {
   return false;
 }
 
+int WaitingKey() { return KeyWaiting() ? State().type_ahead.front().key : 0; }
+
 int ReadKey() { return detail::NextEvent().key; }
 
 int MouseRow() { return State().mouse_row; }

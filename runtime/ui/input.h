@@ -20,6 +20,8 @@ void PutString(std::string_view cp437);  // each character as its key code
 bool KeyWaiting();
 // Waits for a key or mouse click and returns its code; F1 is returned like any key.
 int ReadKey();
+// The key that would be read next, without taking it; 0 when none is waiting (never waits).
+int WaitingKey();
 
 // Where the last mouse event happened (1-based screen row and column).
 int MouseRow();

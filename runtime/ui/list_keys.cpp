@@ -43,7 +43,10 @@ namespace {
 const ListEndKeys kStandardEnds{.printable = true,
                                 .keys = {kBackspace, kEnter, kIns, kDel, kCtrlEnter, kCtrlPgUp, kCtrlPgDn}};
 
-Outcome Key(Window::State& s, int field, int key) { return ListKey(s, field, key, kStandardEnds); }
+Outcome Key(Window::State& s, int field, int key) {
+  const Control& c = s.C(field);
+  return ListKey(s, field, key, c.ends ? *c.ends : kStandardEnds);
+}
 
 Outcome Click(Window::State& s, int field, const InputEvent& e) {
   const Control& c = s.C(field);
@@ -102,6 +105,15 @@ Outcome ListKey(Window::State& s, int field, int key, const ListEndKeys& ends) {
       break;
   }
   return Outcome::kContinue;
+}
+
+bool IsListMove(int key) {
+  switch (key) {
+    case kUp: case kDown: case kPgUp: case kPgDn: case kHome: case kEnd: case kLeft: case kRight:
+      return true;
+    default:
+      return false;
+  }
 }
 
 const FieldKeys kListKeys{.letters_are_hot = false, .press = MoveInOnly, .key = Key, .click = Click};

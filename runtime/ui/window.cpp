@@ -65,6 +65,16 @@ int WindowDecl::FieldNumber(std::string_view caption) const {
 
 // ---- fields and moving between them ------------------------------------------------------------
 
+int WindowDecl::ListField(int nth) const {
+  int number = 0;
+  for (const Control& c : controls) {
+    if (!c.numbered()) continue;
+    ++number;
+    if (c.kind == ControlKind::kList && --nth == 0) return number;
+  }
+  return 0;
+}
+
 const detail::FieldKeys& Window::State::Keys(int field) const {
   switch (C(field).kind) {
     case ControlKind::kEntry: return detail::kEntryKeys;
@@ -329,6 +339,25 @@ int Window::Accept() {
   }
 }
 
+bool Window::TakeWaitingMoves() {
+  State& s = *state_;
+  if (!s.open) return false;
+  const bool in_list = s.Selectable(s.selected) && s.C(s.selected).kind == ControlKind::kList;
+  for (int key = WaitingKey(); key != 0; key = WaitingKey()) {
+    if (key == kEsc) {
+      detail::NextEvent();
+      return true;
+    }
+    if (!in_list || !detail::IsListMove(key)) break;
+    detail::NextEvent();
+    // Up at the first entry ends an accept; here there is none to end, so it just does nothing.
+    s.Keys(s.selected).key(s, s.selected, key);
+    s.DrawField(s.selected);
+  }
+  Refresh();
+  return false;
+}
+
 int Window::Completed() const { return state_->completed; }
 int Window::Selected() const { return state_->selected; }
 
@@ -343,6 +372,22 @@ void Window::Select(int field, int line) {
     if (s.Valid(old)) s.DrawField(old);
     s.DrawField(field);
   }
+}
+
+void Window::Highlight(int field, int line) {
+  State& s = *state_;
+  if (!s.Valid(field) || s.C(field).kind != ControlKind::kList) return;
+  s.F(field).highlight = line;
+  if (s.open) s.DrawField(field);
+}
+
+void Window::Blank(int field) {
+  State& s = *state_;
+  if (!s.Valid(field) || s.C(field).kind != ControlKind::kEntry) return;
+  const Binding& var = s.C(field).var;
+  if (var.text()) var.SetText("");
+  else var.SetNumber(0);
+  if (s.open) s.DrawField(field);
 }
 
 void Window::CompleteAll() {

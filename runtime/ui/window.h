@@ -36,6 +36,9 @@ struct WindowDecl {
   // finds "  &Ok  |"); 0 when no field has it. The first of two such fields counts.
   int FieldNumber(Binding var) const;
   int FieldNumber(std::string_view caption) const;
+  // The number of the nth list field (1 = the first list declared), which has no variable or
+  // caption to be found by; 0 when there are fewer lists.
+  int ListField(int nth = 1) const;
 };
 
 class Window {
@@ -60,6 +63,8 @@ class Window {
   // Makes a field current. For a list, line names the entry to highlight (1-based, heading lines
   // counted). Selecting a field stops a running completion.
   void Select(int field, int line = 0);
+  // Moves a list's highlight to a line (1-based, heading lines counted) without making it current.
+  void Highlight(int field, int line);
   // Starts the completion of all fields: the walk goes from field 1 over every enabled field that
   // is not display-only and not a button; Accept returns each of them in turn. It stops at the first
   // enabled required field that is blank or zero, which becomes the selected field and takes input;
@@ -67,7 +72,13 @@ class Window {
   void CompleteAll();
   // True when the completed field's value differs from its value when the field was entered.
   bool Changed() const;
+  // For work that runs with the window open (loading a long list): takes the keys already waiting
+  // that only move within the selected list, without waiting for more, and an Esc, which ends it;
+  // any other key stays waiting for the next accept. True when it took an Esc.
+  bool TakeWaitingMoves();
 
+  // Blanks an entry field's variable (zero for a number) and repaints the field.
+  void Blank(int field);
   // Repaints fields from their variables: all, one, or a range.
   void Display();
   void Display(int field);

@@ -256,7 +256,7 @@ TEST_F(CheckOpenFile, LayoutMismatchEndsWith47) {
   old_layout.fields.resize(1);
   old_layout.keys.clear();
   std::string old_buffer(276, ' ');
-  rt::DataFile old_file(old_layout, old_buffer.data(), [] { return kv::TicFilePath.view(); });
+  rt::DataFile old_file(old_layout, old_buffer, [] { return kv::TicFilePath.view(); });
   ASSERT_TRUE(old_file.Create()) << rt::ErrorText();
 
   const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting([] { kv::CheckOpenFile(kv::TicFile); });

@@ -1,4 +1,6 @@
 // Benchmark: a "/BATCH" run with not-found marking over N files against a default listing of 10 x N lines.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,9 +36,23 @@ void AddUnmatchedKeywords() {
   }
 }
 
-// Seconds for one run over n new files; the listing names 10 x n other files. With move, every
-// file goes to the listing's directory, which then holds n files more.
-double TimedRun(size_t n, bool move) {
+// The run's wall time, and its CPU time: moved files wait for the disk to take the placement
+// journal, which on a busy machine varies more than the work does.
+struct RunTimes {
+  double wall = 0;
+  double cpu = 0;
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Times of one run over n new files; the listing names 10 x n other files. With move, every file
+// goes to the listing's directory, which then holds n files more.
+RunTimes TimedRun(size_t n, bool move) {
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH"});
@@ -55,24 +71,28 @@ double TimedRun(size_t n, bool move) {
   kv::CON.BASEDON = "D";
   kv::CON.INCLNOTFOUND = 1;
 
+  const double cpu_before = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   kv::RunProcessing();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const double cpu = CpuSeconds() - cpu_before;
   kv::ClearGlobals();
-  return took.count();
+  return {took.count(), cpu};
 }
 
 void Report(const char* title, bool move) {
   constexpr size_t kSizes[] = {1000, 10000, 100000};
-  double times[std::size(kSizes)];
+  RunTimes times[std::size(kSizes)];
   std::printf("%s\n", title);
   for (size_t i = 0; i < std::size(kSizes); ++i) {
     times[i] = TimedRun(kSizes[i], move);
-    std::printf("  N = %6zu: %8.3f s  %7.3f ms per file\n", kSizes[i], times[i], 1000.0 * times[i] / kSizes[i]);
+    std::printf("  N = %6zu: %8.3f s  %7.3f ms per file;  CPU %8.3f s  %7.3f ms per file\n", kSizes[i], times[i].wall,
+                1000.0 * times[i].wall / kSizes[i], times[i].cpu, 1000.0 * times[i].cpu / kSizes[i]);
+    std::fflush(stdout);
   }
   for (size_t i = 1; i < std::size(kSizes); ++i) {
-    std::printf("  %zuk/%zuk ratio (10 x the work): %.2f (linear 10, goal at most 12)\n", kSizes[i] / 1000,
-                kSizes[i - 1] / 1000, times[i] / times[i - 1]);
+    std::printf("  %zuk/%zuk ratio (10 x the work): %.2f, CPU %.2f (linear 10, goal at most 12)\n", kSizes[i] / 1000,
+                kSizes[i - 1] / 1000, times[i].wall / times[i - 1].wall, times[i].cpu / times[i - 1].cpu);
   }
 }
 

@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "runtime/errors.h"
 #include "app/records.h"
 #include "tests/support/child_process.h"
+#include "tests/support/host_file.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ class KvrecastTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   template <typename Record>
-  void MakeFile(const rt::FileDecl& decl, std::string_view (*name)(), const std::vector<Record>& records) {
+  void MakeFile(const rt::RecordDecl<Record>& decl, rt::DataFile::NameVariable name,
+                const std::vector<Record>& records) {
     Record buffer{};
     rt::DataFile file(decl, &buffer, name);
     ASSERT_TRUE(file.Create()) << rt::ErrorText();
@@ -89,10 +89,7 @@ class KvrecastTest : public ::testing::Test {
     return areas;
   }
 
-  std::string Bytes(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Bytes(const std::string& name) const { return kvtest::ReadHostFile(dir_ + "/" + name); }
 
   // The data files themselves, without the lock files that any open leaves beside them.
   std::vector<std::string> DataFiles() const {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ TEST(OldRecords, FileAttributes) {
   EXPECT_TRUE(area.no_case);
   EXPECT_FALSE(ot.encrypted);
   EXPECT_TRUE(ot.reuse_deleted);
-  for (const rt::FileDecl* config : {&kv::OcDecl(), &kv::Oc2Decl()}) {
+  for (const rt::FileDecl* config : std::initializer_list<const rt::FileDecl*>{&kv::OcDecl(), &kv::Oc2Decl()}) {
     SCOPED_TRACE(config->prefix);
     EXPECT_TRUE(config->encrypted);
     EXPECT_TRUE(config->keys.empty());

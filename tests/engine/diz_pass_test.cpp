@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "tests/support/archive_maker.h"
 #include "tests/support/host_command.h"
 #include "tests/support/host_time.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 namespace {
@@ -35,8 +34,7 @@ std::string Upper(std::string text) {
 
 // The expected listing of tests/fixtures/diz/NAME.
 std::string DizGolden(const std::string& name) {
-  std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/diz/" + name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return ReadHostFile(std::string(KV_SOURCE_DIR) + "/tests/fixtures/diz/" + name);
 }
 
 class DizPassTest : public EngineTest {
@@ -82,8 +80,7 @@ class DizPassTest : public EngineTest {
     std::string command = "unzip " + options + " '" + drives_->Host('C', archive) + "'";
     if (!member.empty()) command += " '" + member + "'";
     EXPECT_EQ(0, RunIn(drives_->Host('C', ""), command + " > '" + out + "'")) << command;
-    std::ifstream in(out, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return ReadHostFile(out);
   }
 
   std::vector<std::string> DescriptionLines() const {

@@ -8,8 +8,6 @@
 #include <cctype>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "tests/support/archive_maker.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 namespace {
@@ -28,8 +27,7 @@ namespace fs = std::filesystem;
 
 // The expected file tests/fixtures/docpass/NAME.
 std::string DocGolden(const std::string& name) {
-  std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/docpass/" + name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return ReadHostFile(std::string(KV_SOURCE_DIR) + "/tests/fixtures/docpass/" + name);
 }
 
 // A recording terminal that also keeps every text shown on the debug line (row 25).

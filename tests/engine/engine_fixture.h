@@ -21,6 +21,7 @@
 #include "tests/support/host_time.h"
 #include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 
@@ -96,8 +97,7 @@ class EngineTest : public ::testing::Test {
 
   // The expected listing of tests/fixtures/engine/NAME; "@@TODAY@" stands for today as mm-dd-yy.
   static std::string Golden(std::string_view name) {
-    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/fixtures/engine/" + std::string(name), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text = ReadHostFile(std::string(KV_SOURCE_DIR) + "/tests/fixtures/engine/" + std::string(name));
     const std::string today = rt::FormatMmDdYy(rt::Today());
     for (size_t at = text.find("@@TODAY@"); at != std::string::npos; at = text.find("@@TODAY@")) {
       text.replace(at, 8, today);

@@ -223,7 +223,7 @@ class KilledPlacementTest : public ListingFailureTest {
     for (const std::string& name : kFiles) {
       EXPECT_EQ(Occurrences(text, name), 1u) << name << " in\n" << text;
       EXPECT_TRUE(Exists(std::string(destination) + "/" + name)) << name;
-      EXPECT_FALSE(Exists("UP/" + name)) << name;
+      if (destination != "UP") EXPECT_FALSE(Exists("UP/" + name)) << name;
       std::remove(drives_->Host('C', std::string(destination) + "/" + name).c_str());
     }
     EXPECT_FALSE(Exists("DATA/KV_Place.JNL"));
@@ -253,6 +253,45 @@ TEST_F(KilledPlacementTest, EveryFileIsListedOnceAndMovedAfterAKillAtAnyStep) {
       }
     }
   }
+}
+
+// A file that stays is dropped by every later run once the default listing names it, so a kill
+// must leave no half entry there: its tag line, the entry's last line, is in the listing each time.
+TEST_F(KilledPlacementTest, AFileThatStaysIsListedOnceAndWholeAfterAKillAtAnyStep) {
+  kv::CON.MOVE = "N";
+  UseSettings({"/BATCH"});  // the rerun may find every file listed, which a menu run shows in a box
+  const std::vector<KillPoint> one_line = {
+      {kv::PlacementStep::kEntryWritten, 1}, {kv::PlacementStep::kMoved, 1}, {kv::PlacementStep::kEntryWritten, 3}};
+  std::vector<KillPoint> two_lines = one_line;
+  two_lines.insert(two_lines.end(), {{kv::PlacementStep::kJournalWritten, 1},
+                                     {kv::PlacementStep::kLineWritten, 1},
+                                     {kv::PlacementStep::kLineWritten, 2}});
+  for (const bool tag_line : {false, true}) {
+    kv::CON.ADDTAGLINE = tag_line ? "A TAG LINE OF A SECOND LINE" : "";
+    for (const KillPoint& point : tag_line ? two_lines : one_line) {
+      SCOPED_TRACE(std::to_string(tag_line) + " step " + std::to_string(static_cast<int>(point.step)) + " #" +
+                   std::to_string(point.occurrence));
+      KillAndRerun(point, "FILES/FILES.BBS", "UP");
+      if (tag_line) EXPECT_EQ(Occurrences(Listing(), "SECOND LINE"), kFiles.size()) << Listing();
+    }
+  }
+}
+
+// Runs pass over listed names without a dot, so such a file needs its journal even when it stays.
+TEST_F(KilledPlacementTest, AStayingFileWithoutADotIsListedOnceAfterAKillAfterItsEntry) {
+  kv::CON.MOVE = "N";
+  UseSettings({"/BATCH"});
+  drives_->WriteFile('C', "FILES/FILES.BBS", "");
+  MakeFile("UP/README", 100);
+  Target() = {kv::PlacementStep::kEntryWritten, 1};
+  const int status = InChild([] {
+    kv::WatchPlacementSteps(KillAtTarget);
+    kv::RunProcessing();
+    return 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run never reached the kill point: " << status;
+  kv::RunProcessing();
+  EXPECT_EQ(Occurrences(Listing(), "README"), 1u) << Listing();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/passes.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/child_recorder.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 namespace {
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 
 std::string FixtureDir(std::string_view name) {
   return std::string(KV_SOURCE_DIR) + "/tests/fixtures/listing/" + std::string(name);
-}
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class TextListingPassTest : public EngineTest {

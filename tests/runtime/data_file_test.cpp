@@ -135,6 +135,28 @@ TEST_F(KeywordFileTest, PositionsOfDuplicateKeysNameTheirOwnRecord) {
   EXPECT_EQ(buffer_.PHRASE.str(), "three");
 }
 
+// A browse keeps the position of a line whose record another station deletes; among records with
+// equal key values the reset must still land on the deleted record's own neighbours.
+TEST_F(KeywordFileTest, PositionOfADeletedDuplicateResetsToItsNeighbours) {
+  Add(Keyword(1, "one", "C:\\SAME"));
+  Add(Keyword(1, "two", "C:\\SAME"));
+  Add(Keyword(1, "three", "C:\\SAME"));
+  buffer_ = Keyword(0, "two");
+  ASSERT_TRUE(file_.GetByKey(kv::keys::kKeyPhrase));
+  const std::string position = file_.Position(kv::keys::kKeyPath);
+  ASSERT_TRUE(file_.Delete());
+  struct Case {
+    bool backward;
+    const char* neighbour;
+  } cases[] = {{false, "three"}, {true, "one"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.neighbour);
+    ASSERT_TRUE(file_.Reset(kv::keys::kKeyPath, position));
+    ASSERT_TRUE(c.backward ? file_.Previous() : file_.Next());
+    EXPECT_EQ(buffer_.PHRASE.str(), c.neighbour);
+  }
+}
+
 TEST_F(KeywordFileTest, SetToKeyValueStartsAtTheFirstEqualOrGreater) {
   AddTable();
   struct Case {
@@ -375,12 +397,38 @@ TEST_F(DataFileTest, AnotherLayoutGives47) {
     const char* what;
     const rt::FileDecl* decl;
   } cases[] = {{"record size", &wider}, {"field offset", &moved}, {"attributes", &encrypted}, {"key", &kv::KeyDecl()}};
-  std::vector<char> buffer(2000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    rt::DataFile other(*c.decl, buffer.data(), DataFileNameView);
+    std::vector<char> buffer(c.decl->record_size);
+    rt::DataFile other(*c.decl, buffer, DataFileNameView);
     EXPECT_FALSE(other.Open());
     EXPECT_EQ(rt::ErrorCode(), rt::err::kInvalidRecordDeclaration);
+  }
+}
+
+// A buffer of another record type than a typed declaration's does not compile.
+static_assert(std::is_constructible_v<rt::DataFile, const rt::RecordDecl<kv::TicRecord>&, kv::TicRecord*,
+                                      rt::DataFile::NameVariable>);
+static_assert(!std::is_constructible_v<rt::DataFile, const rt::RecordDecl<kv::TicRecord>&, kv::KeyRecord*,
+                                       rt::DataFile::NameVariable>);
+
+TEST_F(DataFileTest, ABufferOfAnotherSizeThanTheRecordIsRefused) {
+  rt::FileDecl wider = kv::TicDecl();
+  wider.record_size += 1;
+  kv::TicRecord record;
+  std::vector<char> bytes(kv::TicDecl().record_size - 1);
+  struct Case {
+    const char* what;
+    rt::DataFile file;
+  } cases[] = {{"record of the narrower layout", {wider, &record, DataFileNameView}},
+               {"bytes short of the record", {kv::TicDecl(), bytes, DataFileNameView}}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.file.Create());
+    EXPECT_EQ(rt::ErrorCode(), rt::err::kInvalidDataFile);
+    EXPECT_FALSE(c.file.Open());
+    EXPECT_EQ(rt::ErrorCode(), rt::err::kInvalidDataFile);
+    EXPECT_FALSE(c.file.IsOpen());
   }
 }
 

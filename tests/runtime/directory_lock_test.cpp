@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/host_file.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ TEST_F(DirectoryLockTest, ALinkOrADirectoryInPlaceOfTheLockFileIsRefused) {
     EXPECT_EQ(c.error, error);
   }
   EXPECT_FALSE(fs::exists(root_ / "NONE"));
-  std::ifstream target(root_ / "TARGET");
-  EXPECT_EQ("kept", std::string(std::istreambuf_iterator<char>(target), {}));
+  EXPECT_EQ("kept", kvtest::ReadHostFile(root_ / "TARGET"));
 }
 
 }  // namespace

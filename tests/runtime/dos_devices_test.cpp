@@ -5,12 +5,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/settings.h"
+#include "tests/support/host_file.h"
 
 namespace {
 
@@ -35,10 +34,7 @@ class DosDevicesTest : public ::testing::Test {
     rt::Config().Init(static_cast<int>(argv.size()), argv.data(), std::string());
   }
 
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Contents(const std::string& name) const { return kvtest::ReadHostFile(dir_ + "/" + name); }
 
   std::string dir_;
 };

@@ -501,4 +501,28 @@ TEST_F(DosViewTest, DrivesExistWhenMappedAndAreReadyWhenReadable) {
   EXPECT_EQ(rt::Dos().CurrentDrive(), 'C');
 }
 
+// A name is looked up before its drive's root: a root that is gone or no directory must still
+// leave the name without a directory to hold it.
+TEST_F(DosViewTest, ANameOnADriveWhoseRootIsNoDirectoryHasNoParent) {
+  drives_.WriteFile('C', "plain.txt", "not a directory");
+  struct Case {
+    const char* root;
+    bool root_is_directory;
+  };
+  for (const Case& c : {Case{"UP", true}, Case{"missing", false}, Case{"plain.txt", false}}) {
+    SCOPED_TRACE(c.root);
+    if (c.root_is_directory) std::filesystem::create_directories(drives_.Host('C', c.root));
+    rt::Dos().SetDrives({{'C', drives_.Root('C')}, {'M', drives_.Host('C', c.root)}});
+    const std::optional<rt::DosView::Location> name = rt::Dos().Locate("M:\\NAME.TXT");
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(name->exists);
+    EXPECT_EQ(name->parent_exists, c.root_is_directory);
+    const std::optional<rt::DosView::Location> root = rt::Dos().Locate("M:\\");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->exists && root->directory, c.root_is_directory);
+    EXPECT_FALSE(rt::Dos().Exists("M:\\NAME.TXT"));
+    EXPECT_EQ(rt::ErrorCode(), c.root_is_directory ? rt::err::kFileNotFound : rt::err::kPathNotFound);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/fixed_string.h"
 
@@ -19,11 +20,15 @@ TEST(FixedString, AssignmentPadsOrCutsAndComparisonIgnoresTrailingBlanks) {
   EXPECT_FALSE(s == "ABCD");
   EXPECT_TRUE(rt::FString<3>("X") == rt::FString<8>("X  "));
   EXPECT_TRUE(rt::FString<4>().blank());
-  s = std::string_view();  // an empty view without a pointer (the sanitizer build checks the copy)
-  EXPECT_TRUE(s.blank());
-  rt::CString<4> c("AB");
-  c = std::string_view();
-  EXPECT_EQ(c.str(), "");
+}
+
+TEST(FixedString, AnEmptyViewWithoutStorageClearsEitherKind) {
+  rt::FString<4> blank("ABCD");
+  blank = std::string_view();
+  EXPECT_TRUE(blank.blank());
+  rt::CString<4> empty("ABC");
+  empty = std::string_view();
+  EXPECT_TRUE(empty.empty());
 }
 
 TEST(FixedString, CStringKeepsRoomForItsZero) {
@@ -56,6 +61,29 @@ TEST(Strings, CaseChangesTouchOnlyAsciiLetters) {
   EXPECT_TRUE(rt::EqualsNoCase("File_Id.Diz", "FILE_ID.DIZ"));
   EXPECT_FALSE(rt::EqualsNoCase("FILE", "FILES"));
   EXPECT_FALSE(rt::EqualsNoCase("\x81", "\x9a"));
+}
+
+TEST(Strings, TrimmingKeepsInnerSpaceAndTabsOnlyWhereAsked) {
+  struct Case { std::string text, blanks, white_space; };
+  const Case cases[] = {
+      {"  A  B  ", "A  B", "A  B"},
+      {"\tA B\r\n", "\tA B\r\n", "A B"},
+      {"   ", "", ""},
+      {" \t\r\n", "\t\r\n", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(rt::TrimBlanks(c.text), c.blanks);
+    EXPECT_EQ(rt::TrimWhiteSpace(c.text), c.white_space);
+  }
+}
+
+TEST(Strings, WordsSplitAtRunsOfBlanksAndTabs) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(rt::SplitWords("  PKUNZIP\t -o  C:\\A.ZIP "), (Words{"PKUNZIP", "-o", "C:\\A.ZIP"}));
+  EXPECT_EQ(rt::SplitWords("COPY"), (Words{"COPY"}));
+  EXPECT_EQ(rt::SplitWords(" \t "), Words{});
 }
 
 TEST(Strings, CenterTrimsAndCentresInTheWidth) {

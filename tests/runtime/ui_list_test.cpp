@@ -75,6 +75,44 @@ TEST(UiList, EndsItsFieldWithTheKeysItDoesNotUseItself) {
   }
 }
 
+// Work that runs with the list on screen (loading it) takes the moves typed meanwhile, stops at Esc,
+// and leaves every other key for the next accept.
+TEST(UiList, WaitingMovesAreTakenWithoutWaiting) {
+  const struct {
+    const char* name;
+    int selected;  // the field with the cursor
+    std::vector<int> keys;
+    bool esc_taken;
+    int after;            // the list's highlight afterwards
+    size_t left_waiting;  // keys still in the script or the type-ahead
+  } cases[] = {
+      {"moves, then a key that ends the list", 1, {ui::kDown, ui::kDown, ui::kEnter, ui::kDown}, false, 5, 2},
+      {"Esc is taken and ends the taking", 1, {ui::kDown, ui::kEsc, ui::kDown}, true, 4, 1},
+      {"Up on the first entry ends nothing", 1, {ui::kUp, ui::kEnd}, false, 7, 0},
+      {"a hot letter waits for the accept", 1, {ui::AltKey('X'), ui::kDown}, false, 3, 2},
+      {"outside a list a move waits", 2, {ui::kDown, ui::kEsc}, false, 3, 2},
+      {"nothing waiting", 1, {}, false, 3, 0},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    ListForm f;
+    f.window.Select(tc.selected);
+    for (int key : tc.keys) session->Key(key);
+    EXPECT_EQ(f.window.TakeWaitingMoves(), tc.esc_taken);
+    EXPECT_EQ(f.window.Choice(1), tc.after);
+    size_t waiting = 0;
+    for (; ui::KeyWaiting(); ++waiting) ui::ReadKey();
+    EXPECT_EQ(waiting, tc.left_waiting);
+  }
+}
+
+TEST(UiList, ListsAreFoundByTheirPlaceAmongTheLists) {
+  ListForm f;
+  EXPECT_EQ(f.window.Decl().ListField(1), 1);
+  EXPECT_EQ(f.window.Decl().ListField(2), 0);
+}
+
 TEST(UiList, TabLeavesTheListForTheNextField) {
   ui::VirtualSession session;
   ListForm f;
@@ -144,6 +182,74 @@ TEST(UiList, WideLinesScrollSidewaysWithAScrollBarBelow) {
   w.Accept();
   EXPECT_EQ(session->Row(1).substr(0, 10), "23456789ab");
   EXPECT_EQ(session->Row(3).substr(0, 3), "\u25C4");  // the sideways scroll bar begins with its arrow
+}
+
+struct GivenEndCase {
+  const char* name;
+  int line;
+  int key;
+  bool ends;
+};
+
+TEST(UiList, EndKeysGivenFromOutsideReplaceTheStandardOnes) {
+  const std::vector<GivenEndCase> cases = {
+      {"a given key", 5, ui::kF5, true},
+      {"another given key", 5, ui::kEnter, true},
+      {"a printable key when printable keys are not given", 5, 'w', false},
+      {"a standard key not given", 5, ui::kIns, false},
+      {"Up on the first line still ends", 3, ui::kUp, true},
+      {"Down on the last line still ends", 7, ui::kDown, true},
+  };
+  for (const GivenEndCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    rt::Queue<Line> queue;
+    for (const char* text : {"Name", "----", "alpha", "bravo", "charlie", "delta", "echo"}) {
+      queue.buffer = text;
+      queue.Add();
+    }
+    ui::Window w({.row = 1, .col = 1, .height = 10, .width = 40, .frame = ui::Frame::kNone, .alerts = {ui::kF10},
+                  .controls = {ui::List(2, 2, 5, 20, queue).Fixed(2).Ends({.keys = {ui::kF5, ui::kEnter}})}});
+    w.Open();
+    w.Select(1, tc.line);
+    session->Keys({tc.key, ui::kF10});
+    EXPECT_EQ(w.Accept(), 1);
+    EXPECT_EQ(ui::LastKey(), tc.ends ? tc.key : ui::kF10);
+  }
+}
+
+TEST(UiList, LinesWiderThanAListWithoutScrollBarsScrollSidewaysWithTheirHeading) {
+  ui::VirtualSession session;
+  rt::Queue<rt::FString<99>> queue;
+  std::string wide;
+  for (int i = 0; i < 99; ++i) wide += static_cast<char>('a' + i % 26);
+  queue.buffer = "Heading" + std::string(85, ' ') + "Listing";
+  queue.Add();
+  queue.buffer = wide;
+  queue.Add();
+  ui::Window w({.row = 1, .col = 1, .height = 6, .width = 80, .frame = ui::Frame::kNone, .alerts = {ui::kF10},
+                .controls = {ui::List(1, 1, 3, 74, queue).Fixed(1)}});
+  w.Open();
+  for (int i = 0; i < 30; ++i) session->Key(ui::kRight);  // more than the 25 columns there are to see
+  session->Key(ui::kF10);
+  w.Accept();
+  EXPECT_EQ(session->Row(2).substr(0, 74), wide.substr(25));
+  EXPECT_EQ(session->Row(1).substr(67, 7), "Listing");
+  session->Keys({ui::kLeft, ui::kF10});
+  w.Accept();
+  EXPECT_EQ(session->Row(2).substr(0, 74), wide.substr(24, 74));
+}
+
+TEST(UiList, HighlightMovesTheBarWithoutSelectingTheList) {
+  ui::VirtualSession session;
+  ListForm f;
+  f.window.Select(2);
+  f.window.Highlight(1, 5);
+  EXPECT_EQ(f.window.Selected(), 2);
+  EXPECT_EQ(f.window.Choice(1), 5);
+  f.locator = "typed";
+  f.window.Blank(2);
+  EXPECT_TRUE(f.locator.blank());
 }
 
 }  // namespace

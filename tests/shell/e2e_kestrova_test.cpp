@@ -8,6 +8,7 @@
 #include "app/program_end.h"
 #include "tests/support/archive_maker.h"
 #include "tests/support/damaged_record.h"
+#include "tests/shell/e2e_configuration.h"
 #include "tests/shell/e2e_support.h"
 #include "tests/support/settings_helper.h"
 #include "tests/support/temp_drives.h"
@@ -24,21 +25,7 @@ class KestrovaProgram : public ::testing::Test {
   }
 
   // What a sysop has set up before: a configuration naming an empty upload directory.
-  void PrepareConfiguration() {
-    drives_.MakeDir('C', "UPLOAD");
-    kvtest::UseSettings({});  // the owner id that the program uses too
-    kv::ClearGlobals();
-    kv::ConfigFilePath = "C:\\KV_Conf";
-    ASSERT_TRUE(kv::ConFile.Create());
-    ASSERT_TRUE(kv::ConFile.Open());
-    kv::CON.PROCESSDIR = "C:\\UPLOAD";
-    kv::CON.DEFAULTLISTING = "C:\\UPLOAD\\FILES.BBS";
-    kv::CON.DEFAULTPATH = "C:\\UPLOAD";
-    kv::CON.MAXLINES = 9;
-    kv::CON.MOVE = "D";
-    ASSERT_TRUE(kv::ConFile.Add());
-    kv::ClearGlobals();
-  }
+  void PrepareConfiguration() { kvtest::PrepareConfiguration(drives_); }
 
   std::string Started(const std::string& arguments) const { return kvtest::StartedInTerminal(dir_, arguments); }
   std::string ExitCode() const {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/host_file.h"
+
 namespace kvtest {
 
 inline std::string KestrovaProgram() { return std::string(KV_BINARY_DIR) + "/shell/kestrova"; }
@@ -26,11 +28,6 @@ inline std::string KestrovaProgram() { return std::string(KV_BINARY_DIR) + "/she
 // The PATH that the installed settings file gives kestrova: this build's stand-ins first, then the
 // system's programs (Debian's arj).
 inline std::string StandInPath() { return std::string(KV_BINARY_DIR) + "/tools:/usr/bin:/bin"; }
-
-inline std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Output of a fixed command line that the test writes itself.
 inline std::string CommandOutput(const std::string& command) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/globals.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/virtual_terminal.h"
 #include "tests/support/screen_helper.h"
@@ -32,10 +33,7 @@ TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
       {{ui::AltKey('S'), 'k', 'o'}, "Keywords and Phrases by Order"},
       {{ui::AltKey('S'), 'k', 'p'}, "Keywords and Phrases by Path"},
       {{ui::AltKey('S'), 't'}, "TIC Areas"},
-      {{ui::AltKey('S'), 'i'}, "Import from TIC.CFG"},
-      {{ui::AltKey('S'), 'c'}, "Check Directories"},
       {{ui::AltKey('P'), 'c'}, "Process - Custom"},
-      {{ui::AltKey('A')}, "About"},
   };
   kv::ConfigFilePath = "C:\\KV_Conf";
   for (const ItemCase& tc : cases) {
@@ -44,6 +42,26 @@ TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
     const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::MainMenu);
     EXPECT_TRUE(screen.Shows(tc.shows)) << screen.text;
     EXPECT_EQ(screen.Shows("is not available yet."), tc.stand_in) << screen.text;
+  }
+}
+
+// The items whose procedures exist open their first window instead of the placeholder box.
+TEST_F(MainMenuTest, BuiltItemsOpenTheirOwnWindows) {
+  MakeFile("C:/KESTROVA.DOC", "The manual's first line\r\n");
+  kv::TicFilePath = "C:\\KV_TIC";  // Check Directories opens (and makes) the tables it walks
+  kv::KeywordFilePath = "C:\\KV_KEY";
+  const std::vector<ItemCase> cases = {
+      {{ui::AltKey('S'), 'i'}, "Select TIC.CFG"},
+      {{ui::AltKey('S'), 'c'}, "Select Ok to Proceed"},
+      {{ui::AltKey('A')}, "The manual's first line"},
+  };
+  for (const ItemCase& tc : cases) {
+    SCOPED_TRACE(tc.shows);
+    ui::VirtualSession session;  // its own, so that nothing typed for one item reaches the next
+    for (int key : tc.keys) session->Key(key);
+    const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::MainMenu);
+    EXPECT_TRUE(screen.Shows(tc.shows)) << screen.text;
+    EXPECT_FALSE(screen.Shows("is not available yet.")) << screen.text;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/host_file.h"
+
 namespace kvtest {
 
 // Flips a bit in the middle of the stored image of a record, behind the data layer's back; false
@@ -27,11 +29,7 @@ inline bool FlipBitInRecord(const std::string& path, int64_t record) {
   sqlite3_close(db);
   if (stored.size() < 64) return false;
 
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = ReadHostFile(path);
   const size_t at = bytes.find(stored);
   if (at == std::string::npos) return false;
   bytes[at + stored.size() / 2] = static_cast<char>(bytes[at + stored.size() / 2] ^ 0x10);

@@ -15,6 +15,7 @@
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
 #include "app/records.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 
@@ -37,10 +38,7 @@ class DataFileTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string HostFile() const { return dir_ + "/KV_TEST.DAT"; }
-  std::string FileBytes() const {
-    std::ifstream in(HostFile(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string FileBytes() const { return ReadHostFile(HostFile()); }
 
   static void CreateOpen(rt::DataFile& file) {
     ASSERT_TRUE(file.Create()) << rt::ErrorCode() << " " << rt::ErrorText();

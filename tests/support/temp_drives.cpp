@@ -8,10 +8,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "runtime/dos_view.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 namespace fs = std::filesystem;
@@ -68,8 +68,7 @@ void TempDrives::WriteFile(char letter, std::string_view relative, std::string_v
 void TempDrives::MakeDir(char letter, std::string_view relative) const { fs::create_directories(Host(letter, relative)); }
 
 std::string TempDrives::ReadFile(char letter, std::string_view relative) const {
-  std::ifstream in(Host(letter, relative), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadHostFile(Host(letter, relative));
 }
 
 bool TempDrives::HostExists(char letter, std::string_view relative) const {

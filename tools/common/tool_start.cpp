@@ -1,7 +1,7 @@
 // Start-up shared by the stand-in archivers: settings, the DOS view, messages.
 #include "tools/common/tool_start.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
@@ -23,11 +23,16 @@ std::vector<std::string> StartTool(std::string_view tool_name, int argc, char** 
   return arguments;
 }
 
+// C stdio rather than iostreams: their set-up at start costs a one-member extraction a tenth of
+// its instructions.
 void Complain(std::string_view message) {
-  std::cout.flush();
-  std::cerr << g_tool_name << ": " << message << '\n';
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %.*s\n", g_tool_name.c_str(), static_cast<int>(message.size()), message.data());
 }
 
-void Inform(std::string_view message) { std::cout << message << '\n'; }
+void Inform(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stdout);
+  std::fputc('\n', stdout);
+}
 
 }  // namespace tool

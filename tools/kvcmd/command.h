@@ -2,9 +2,7 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace kvcmd {
 
@@ -22,10 +20,6 @@ struct CommandIo {
   std::ostream& out;
 };
 
-// The words of an argument text, split at blanks and tabs.
-std::vector<std::string> SplitWords(std::string_view text);
-// The text without leading and trailing blanks and tabs.
-std::string_view Trim(std::string_view text);
 // Asks a question and reads one line of in; the answer's first letter in upper case, 0 at the end of input.
 char Ask(const CommandIo& io, std::string_view question);
 

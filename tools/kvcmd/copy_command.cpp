@@ -25,7 +25,7 @@ struct CopyRequest {
 bool ReplaceWithoutAsking(const std::vector<std::string>& switches) {
   bool yes = false;
   if (const char* copycmd = std::getenv("COPYCMD")) {
-    for (const std::string& word : SplitWords(rt::Upper(copycmd))) {
+    for (const std::string& word : rt::SplitWords(rt::Upper(copycmd))) {
       if (word == "/Y") yes = true;
       if (word == "/-Y") yes = false;
     }
@@ -39,7 +39,7 @@ bool ReplaceWithoutAsking(const std::vector<std::string>& switches) {
 
 std::optional<CopyRequest> ParseCopy(std::string_view args, const CommandIo& io) {
   std::vector<std::string> names, switches;
-  for (std::string& word : SplitWords(args)) {
+  for (std::string& word : rt::SplitWords(args)) {
     if (word.front() == '/') {
       switches.push_back(rt::Upper(word));
     } else {

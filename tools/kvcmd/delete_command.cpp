@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "runtime/strings.h"
 #include "tools/common/file_search.h"
 #include "tools/kvcmd/file_patterns.h"
 
@@ -20,7 +21,7 @@ bool TakesEveryFile(std::string_view pattern) {
 
 Outcome DeleteFiles(std::string_view args, const CommandIo& io) {
   std::vector<std::string> words;
-  for (std::string& word : SplitWords(args))
+  for (std::string& word : rt::SplitWords(args))
     if (word.front() != '/') words.push_back(std::move(word));  // /P and the like
   if (words.size() != 1) {
     io.out << (words.empty() ? "Required parameter missing\n" : "Too many parameters\n");

@@ -4,10 +4,11 @@
 #include <ostream>
 
 #include "runtime/dos_view.h"
+#include "runtime/strings.h"
 
 namespace kvcmd {
 Outcome MakeDirectory(std::string_view args, const CommandIo& io) {
-  std::string_view path = Trim(args);
+  std::string_view path = rt::TrimWhiteSpace(args);
   if (path.empty()) {
     io.out << "Required parameter missing\n";
     return Outcome::kFailed;
@@ -20,7 +21,7 @@ Outcome MakeDirectory(std::string_view args, const CommandIo& io) {
 }
 
 Outcome RemoveDirectory(std::string_view args, const CommandIo& io) {
-  std::string_view path = Trim(args);
+  std::string_view path = rt::TrimWhiteSpace(args);
   if (path.empty()) {
     io.out << "Required parameter missing\n";
     return Outcome::kFailed;
@@ -33,7 +34,7 @@ Outcome RemoveDirectory(std::string_view args, const CommandIo& io) {
 }
 
 Outcome ChangeDirectory(std::string_view args, const CommandIo& io) {
-  std::string_view path = Trim(args);
+  std::string_view path = rt::TrimWhiteSpace(args);
   if (path.empty()) {
     io.out << rt::Dos().CurrentDirectory() << '\n';
     return Outcome::kDone;

@@ -93,9 +93,9 @@ std::vector<std::string> ReadBatchLines(const std::string& host_path) {
 // regard to case.
 size_t FindLabel(const std::vector<std::string>& lines, std::string_view label) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view text = Trim(lines[i]);
+    std::string_view text = rt::TrimWhiteSpace(lines[i]);
     if (text.empty() || text.front() != ':') continue;
-    std::vector<std::string> words = SplitWords(text.substr(1));
+    std::vector<std::string> words = rt::SplitWords(text.substr(1));
     if (!words.empty() && rt::EqualsNoCase(words.front(), label)) return i + 1;
   }
   return lines.size() + 1;
@@ -118,8 +118,8 @@ Outcome Interpreter::RunPipe(std::string_view left, std::string_view right, cons
 }
 
 Outcome Interpreter::RunCommand(std::string_view line, const CommandIo& io) {
-  line = Trim(line);
-  while (!line.empty() && line.front() == '@') line = Trim(line.substr(1));
+  line = rt::TrimWhiteSpace(line);
+  while (!line.empty() && line.front() == '@') line = rt::TrimWhiteSpace(line.substr(1));
   if (line.empty() || line.front() == ':') return Outcome::kDone;
   auto [word, args] = SplitCommand(line);
   Outcome outcome;
@@ -136,7 +136,8 @@ Outcome Interpreter::RunCommand(std::string_view line, const CommandIo& io) {
     outcome = RemoveDirectory(args, io);
   } else if (word == "CD" || word == "CHDIR") {
     outcome = ChangeDirectory(args, io);
-  } else if (word.size() == 2 && word[1] == ':' && word[0] >= 'A' && word[0] <= 'Z' && Trim(args).empty()) {
+  } else if (word.size() == 2 && word[1] == ':' && word[0] >= 'A' && word[0] <= 'Z' &&
+             rt::TrimWhiteSpace(args).empty()) {
     outcome = ChangeDrive(word[0], io);
   } else if (word == "SET") {
     outcome = Set(args, io);
@@ -179,7 +180,7 @@ Outcome Interpreter::RunExternal(std::string_view word, std::string_view line, c
 
 Outcome Interpreter::Echo(std::string_view args, const CommandIo& io) {
   std::string_view text = args.empty() ? args : args.substr(1);  // one separator after ECHO
-  std::string word = rt::Upper(Trim(text));
+  std::string word = rt::Upper(rt::TrimWhiteSpace(text));
   if (args.starts_with(".")) {
     io.out << text << '\n';
   } else if (word.empty()) {
@@ -193,7 +194,7 @@ Outcome Interpreter::Echo(std::string_view args, const CommandIo& io) {
 }
 
 Outcome Interpreter::If(std::string_view args, const CommandIo& io) {
-  std::vector<std::string> words = SplitWords(args);
+  std::vector<std::string> words = rt::SplitWords(args);
   size_t at = 0;
   bool negate = at < words.size() && rt::EqualsNoCase(words[at], "NOT");
   if (negate) ++at;
@@ -208,15 +209,15 @@ Outcome Interpreter::If(std::string_view args, const CommandIo& io) {
 }
 
 Outcome Interpreter::Goto(std::string_view args) {
-  std::string_view label = Trim(args);
+  std::string_view label = rt::TrimWhiteSpace(args);
   if (!label.empty() && label.front() == ':') label.remove_prefix(1);
-  std::vector<std::string> words = SplitWords(label);
+  std::vector<std::string> words = rt::SplitWords(label);
   goto_label_ = words.empty() ? std::string() : words.front();
   return Outcome::kGoto;
 }
 
 Outcome Interpreter::Set(std::string_view args, const CommandIo& io) {
-  std::string_view text = Trim(args);
+  std::string_view text = rt::TrimWhiteSpace(args);
   size_t eq = text.find('=');
   if (text.empty()) {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) io.out << *entry << '\n';
@@ -227,7 +228,7 @@ Outcome Interpreter::Set(std::string_view args, const CommandIo& io) {
     return Outcome::kFailed;
   }
   // The variables live in the environment, so the programs a batch file starts see them too.
-  std::string name = rt::Upper(Trim(text.substr(0, eq)));
+  std::string name = rt::Upper(rt::TrimWhiteSpace(text.substr(0, eq)));
   std::string value(text.substr(eq + 1));
   if (value.empty()) {
     ::unsetenv(name.c_str());
@@ -246,7 +247,7 @@ Outcome Interpreter::RunBatch(const std::string& host_path, const CommandIo& io)
   std::vector<std::string> lines = ReadBatchLines(host_path);
   Outcome outcome = Outcome::kDone;
   for (size_t next = 0; next < lines.size();) {
-    std::string_view line = Trim(lines[next++]);
+    std::string_view line = rt::TrimWhiteSpace(lines[next++]);
     if (line.empty() || line.front() == ':') continue;
     if (echo_ && line.front() != '@') io.out << Prompt() << line << '\n';
     outcome = RunLine(line, io);

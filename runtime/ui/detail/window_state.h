@@ -39,13 +39,11 @@ extern const FieldKeys kCheckKeys;
 extern const FieldKeys kButtonKeys;
 extern const FieldKeys kListKeys;
 
-// The keys that end a list field on its highlighted entry, taken before the list's own moves.
-struct ListEndKeys {
-  bool printable = false;  // every printable character
-  std::vector<int> keys{};
-};
+using ListEndKeys = ListEnds;
 // What a list field does with a key, ending on the given keys.
 Outcome ListKey(Window::State& s, int field, int key, const ListEndKeys& ends);
+// The keys that move a list's highlight or shift its lines and never end the field by themselves.
+bool IsListMove(int key);
 
 // The hot letter a key stands for: an Alt+letter's, or a letter's own where letters are hot; 0 none.
 char KeyHotLetter(int key, bool letters_are_hot);
