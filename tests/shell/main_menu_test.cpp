@@ -29,10 +29,6 @@ struct ItemCase {
 TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
   const std::vector<ItemCase> cases = {
       {{ui::AltKey('S'), 'g'}, "Directory to Process:", false},
-      {{ui::AltKey('S'), 'k', 'b'}, "Keywords and Phrases by Phrase"},
-      {{ui::AltKey('S'), 'k', 'o'}, "Keywords and Phrases by Order"},
-      {{ui::AltKey('S'), 'k', 'p'}, "Keywords and Phrases by Path"},
-      {{ui::AltKey('S'), 't'}, "TIC Areas"},
       {{ui::AltKey('P'), 'c'}, "Process - Custom"},
   };
   kv::ConfigFilePath = "C:\\KV_Conf";
@@ -54,6 +50,11 @@ TEST_F(MainMenuTest, BuiltItemsOpenTheirOwnWindows) {
       {{ui::AltKey('S'), 'i'}, "Select TIC.CFG"},
       {{ui::AltKey('S'), 'c'}, "Select Ok to Proceed"},
       {{ui::AltKey('A')}, "The manual's first line"},
+      // The tables are empty: each browse opens its form for a first record at once.
+      {{ui::AltKey('S'), 'k', 'b'}, "Update Sorting Information"},
+      {{ui::AltKey('S'), 'k', 'o'}, "Update Sorting Information"},
+      {{ui::AltKey('S'), 'k', 'p'}, "Update Sorting Information"},
+      {{ui::AltKey('S'), 't'}, "Update TIC Information"},
   };
   for (const ItemCase& tc : cases) {
     SCOPED_TRACE(tc.shows);
