@@ -203,4 +203,34 @@ TEST_F(TableBrowseTest, LocatorStartsThePageAtTheTypedValue) {
   }
 }
 
+// Entered with the lookup request, a browse starts at the caller's record and hands back the
+// highlighted one with Enter, or nothing with Exit.
+TEST_F(TableBrowseTest, SelectModeStartsAtTheCallersRecordAndHandsBackTheChoice) {
+  for (const char* phrase : {"ALPHA", "BRAVO", "CHARLIE"}) AddKeyword(1, phrase);
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    int last_key;
+    const char* phrase;  // in KEY afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Enter chooses", {ui::kEnter}, ui::kEnter, "BRAVO"},
+      {"the Select button", {ui::AltKey('S')}, ui::kEnter, "BRAVO"},
+      {"Ctrl+Enter changes instead", {ui::kCtrlEnter, ui::kEsc, ui::kEsc}, ui::kEsc, ""},
+      {"Exit", {ui::kEsc}, ui::kEsc, ""},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    NewScreen();
+    kv::KEY = kv::KeyRecord{};
+    kv::KEY.PHRASE = "BRAVO";
+    RunForm(kv::BrowseKeywordsByPhrase, ui::kSelectRequest, tc.keys);
+    EXPECT_EQ(ui::LastKey(), tc.last_key);
+    EXPECT_EQ(kv::KEY.PHRASE.str(), tc.phrase);
+  }
+  // From the menu Select stays disabled: its hot letter does nothing, Exit leaves.
+  NewScreen();
+  RunForm(kv::BrowseKeywordsByPhrase, 0, {ui::AltKey('S'), ui::kEsc});
+}
+
 }  // namespace
