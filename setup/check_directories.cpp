@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "runtime/dos_view.h"
 #include "runtime/strings.h"
 #include "runtime/ui/ui.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "setup/form_directory.h"
 
 namespace kv {
 namespace {
@@ -16,15 +16,6 @@ namespace ui = rt::ui;
 
 constexpr std::string_view kOkCaption = " &Ok ";
 constexpr std::string_view kCancelCaption = " &Cancel ";
-
-// Only a path that DOS could name is made: a stored path with wildcards, "|" or long names would
-// otherwise become a host directory that no DOS path reaches. The result is not reported either way.
-void MakeDirectory(std::string_view path) {
-  DosPathBuffer = rt::Clip(path);
-  const std::string dos_path = DosPathBuffer.str();
-  if (!rt::DosView::WellFormedPath(dos_path)) return;
-  rt::Dos().MakeDirectory(dos_path);
-}
 
 class DirectoryCheck {
  public:
@@ -66,12 +57,12 @@ class DirectoryCheck {
     while (TicFile.Next()) Count(TIC.PATH.view());
     KeyFile.SetToStart();
     while (KeyFile.Next()) Count(KEY.PATH.view());
-    if (!CON.DEFAULTPATH.blank()) MakeDirectory(CON.DEFAULTPATH.view());
+    if (!CON.DEFAULTPATH.blank()) MakeDirectoryIfWellFormed(CON.DEFAULTPATH.view());
   }
 
  private:
   void Count(std::string_view path) {
-    MakeDirectory(path);
+    MakeDirectoryIfWellFormed(path);
     ++checked_;
     prompt_ = rt::Center(std::to_string(checked_) + " Directories Checked", 40);
     window_.Display(window_.FieldNumber(&prompt_));

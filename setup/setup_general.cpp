@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "runtime/strings.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/window.h"
@@ -14,6 +13,7 @@
 #include "app/select_directory.h"
 #include "app/select_file.h"
 #include "setup/page_heading.h"
+#include "setup/path_lookup.h"
 #include "setup/update_form.h"
 
 namespace kv {
@@ -22,13 +22,6 @@ namespace {
 namespace ui = rt::ui;
 
 constexpr std::string_view kNextPage = " &Next Page (Page Down) ";
-
-// F5 in a path field: the picker starts from the field's value; a cancelled pick leaves it alone.
-void LookUp(FString<132>& field, void (*picker)()) {
-  WorkTextFileName = field.view();
-  picker();
-  if (!rt::TrimBlanks(WorkTextFileName.view()).empty()) field = WorkTextFileName.view();
-}
 
 }  // namespace
 
@@ -65,13 +58,13 @@ void SetupBasePageField(ui::Window& window, SetupPageController& pages, int fiel
   if (key >= ui::kAlt2 && key <= ui::kAlt5) {
     pages.ChoosePage(key - ui::kAlt2 + 2);
   } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTLISTING)) {
-    LookUp(CON.DEFAULTLISTING, SelectFile);
+    LookUpPath(CON.DEFAULTLISTING, SelectFile);
     window.Display();
   } else if (key == ui::kF5 && field == window.FieldNumber(&CON.PROCESSDIR)) {
-    LookUp(CON.PROCESSDIR, SelectDirectory);
+    LookUpPath(CON.PROCESSDIR, SelectDirectory);
     window.Display();
   } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTPATH)) {
-    LookUp(CON.DEFAULTPATH, SelectDirectory);
+    LookUpPath(CON.DEFAULTPATH, SelectDirectory);
     window.Display();
   } else if (field == window.FieldNumber(kNextPage)) {
     pages.ShowPages(action, action_text);

@@ -129,6 +129,7 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
         WriteStep();
         continue;
       }
+      if (hooks.before_accept) hooks.before_accept(window.Selected());
       const int field = window.Accept();
       if (field == cancel_) {
         Cancel();

@@ -44,6 +44,9 @@ struct UpdateFormHooks {
   // Runs for a field (or key, see rt::ui::LastKey) that the protocol does not handle itself, also
   // for each field the completion walks (the last key code is 0 then).
   std::function<void(int field)> own_field{};
+  // Runs each time round the accept loop, before the accept, with the field about to be edited
+  // (also each field the completion walks): a form fills a default in as the cursor arrives.
+  std::function<void(int field)> before_accept{};
   // Runs when OK is pressed, before the completion of all fields starts.
   std::function<void()> prepare_ok{};
   // Runs after each successful insert of a form that stays, before the buffer is cleared: the

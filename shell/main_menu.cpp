@@ -10,10 +10,11 @@
 #include "runtime/ui/keys.h"
 #include "setup/check_directories.h"
 #include "setup/process_custom.h"
+#include "setup/keyword_browses.h"
 #include "setup/setup_general.h"
 #include "setup/select_tic_cfg_file.h"
+#include "setup/tic_area_browse.h"
 #include "shell/document_viewer.h"
-#include "shell/not_available.h"
 
 namespace kv {
 namespace {
@@ -32,20 +33,16 @@ struct MainMenuRow {
   std::function<void()> run{};  // empty: the item ends the menu
 };
 
-std::function<void()> NotAvailable(std::string_view function) {
-  return [function] { ShowNotAvailable(function); };
-}
-
 const MainMenuRow kRows[] = {
     {.menu = "Files", .item = "E&xit", .status = "Exit Kestrova", .shortcut = ui::kCtrlX},
     {.menu = "Setup", .item = "General", .run = [] { UpdateSetupGeneral(); }},
     {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By Phrase",
-     .run = NotAvailable("Keywords and Phrases by Phrase")},
+     .run = BrowseKeywordsByPhrase},
     {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By &Order",
-     .run = NotAvailable("Keywords and Phrases by Order")},
+     .run = BrowseKeywordsByOrder},
     {.menu = "Setup", .submenu = "Keywords and Phrases", .item = "By &Path",
-     .run = NotAvailable("Keywords and Phrases by Path")},
-    {.menu = "Setup", .item = "TIC Areas", .run = NotAvailable("TIC Areas")},
+     .run = BrowseKeywordsByPath},
+    {.menu = "Setup", .item = "TIC Areas", .run = BrowseTicAreas},
     {.menu = "Setup", .separator = true},
     {.menu = "Setup", .item = "&Import from TIC.CFG", .run = SelectTicCfgFile},
     {.menu = "Setup", .item = "Check Directories", .run = CheckDirectories},

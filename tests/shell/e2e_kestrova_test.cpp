@@ -71,7 +71,6 @@ TEST_F(KestrovaProgram, FirstStartMenuAndExitInATerminal) {
   // A later start goes straight to the menu; Ctrl+X ends it.
   terminal.Run("clear; " + Started(""));
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
-  EXPECT_EQ(terminal.Screen().find("is not available yet."), std::string::npos);
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
   ExpectTerminalRestored(terminal);

@@ -22,38 +22,25 @@ class MainMenuTest : public kvtest::ShellTest {
 
 struct ItemCase {
   std::vector<int> keys;
-  const char* shows;      // the name in the item's "not available yet" message, or what its window shows
-  bool stand_in = true;   // the item still shows the "not available yet" message
+  const char* shows;  // what the item's first window shows
 };
 
-TEST_F(MainMenuTest, EachItemRunsItsOwnProcedure) {
-  const std::vector<ItemCase> cases = {
-      {{ui::AltKey('S'), 'g'}, "Directory to Process:", false},
-      {{ui::AltKey('S'), 'k', 'b'}, "Keywords and Phrases by Phrase"},
-      {{ui::AltKey('S'), 'k', 'o'}, "Keywords and Phrases by Order"},
-      {{ui::AltKey('S'), 'k', 'p'}, "Keywords and Phrases by Path"},
-      {{ui::AltKey('S'), 't'}, "TIC Areas"},
-      {{ui::AltKey('P'), 'c'}, "Custom Process Setup", false},
-  };
-  kv::ConfigFilePath = "C:\\KV_Conf";
-  for (const ItemCase& tc : cases) {
-    SCOPED_TRACE(tc.shows);
-    for (int key : tc.keys) session_->Key(key);
-    const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::MainMenu);
-    EXPECT_TRUE(screen.Shows(tc.shows)) << screen.text;
-    EXPECT_EQ(screen.Shows("is not available yet."), tc.stand_in) << screen.text;
-  }
-}
-
-// The items whose procedures exist open their first window instead of the placeholder box.
-TEST_F(MainMenuTest, BuiltItemsOpenTheirOwnWindows) {
+TEST_F(MainMenuTest, EachItemOpensItsOwnWindow) {
   MakeFile("C:/KESTROVA.DOC", "The manual's first line\r\n");
-  kv::TicFilePath = "C:\\KV_TIC";  // Check Directories opens (and makes) the tables it walks
+  kv::ConfigFilePath = "C:\\KV_Conf";
+  kv::TicFilePath = "C:\\KV_TIC";  // Check Directories and the browses open (and make) their tables
   kv::KeywordFilePath = "C:\\KV_KEY";
   const std::vector<ItemCase> cases = {
+      {{ui::AltKey('S'), 'g'}, "Directory to Process:"},
       {{ui::AltKey('S'), 'i'}, "Select TIC.CFG"},
       {{ui::AltKey('S'), 'c'}, "Select Ok to Proceed"},
+      {{ui::AltKey('P'), 'c'}, "Custom Process Setup"},
       {{ui::AltKey('A')}, "The manual's first line"},
+      // The tables are empty: each browse opens its form for a first record at once.
+      {{ui::AltKey('S'), 'k', 'b'}, "Update Sorting Information"},
+      {{ui::AltKey('S'), 'k', 'o'}, "Update Sorting Information"},
+      {{ui::AltKey('S'), 'k', 'p'}, "Update Sorting Information"},
+      {{ui::AltKey('S'), 't'}, "Update TIC Information"},
   };
   for (const ItemCase& tc : cases) {
     SCOPED_TRACE(tc.shows);
@@ -61,7 +48,6 @@ TEST_F(MainMenuTest, BuiltItemsOpenTheirOwnWindows) {
     for (int key : tc.keys) session->Key(key);
     const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::MainMenu);
     EXPECT_TRUE(screen.Shows(tc.shows)) << screen.text;
-    EXPECT_FALSE(screen.Shows("is not available yet.")) << screen.text;
   }
 }
 

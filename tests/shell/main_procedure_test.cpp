@@ -104,7 +104,6 @@ TEST_F(MainProcedure, LaterStartShowsTheMainWindowAndMenu) {
   }
   EXPECT_TRUE(screen.Shows("╚═╝  ╚═╝╚══════╝╚══════╝")) << screen.text;  // the block letters
   EXPECT_EQ(screen.Row(25).substr(72, 7), "F1 Help") << screen.text;
-  EXPECT_FALSE(screen.Shows("is not available yet.")) << screen.text;
 }
 
 TEST_F(MainProcedure, MenuReopensOnTheItemChosenLast) {
@@ -118,11 +117,11 @@ TEST_F(MainProcedure, MenuReopensOnTheItemChosenLast) {
 
 TEST_F(MainProcedure, EscOnTheBarForgetsTheLastItem) {
   StoreConfiguration();
-  // Setup > TIC Areas, then Esc on the bar: Enter then opens no menu item.
-  session_->Keys({ui::AltKey('S'), ui::kDown, ui::kDown, ui::kEnter, ui::kEnter, ui::kEsc, ui::kEsc});
+  // Setup > TIC Areas (its empty table opens the form, whose Esc closes the browse), then Esc on
+  // the bar: Enter then opens no menu item.
+  session_->Keys({ui::AltKey('S'), ui::kDown, ui::kDown, ui::kEnter, ui::kEsc, ui::kEsc, ui::kEsc});
   const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ProgramMain);
   EXPECT_FALSE(screen.Shows("TIC Areas")) << screen.text;
-  EXPECT_FALSE(screen.Shows("is not available yet.")) << screen.text;
 }
 
 TEST_F(MainProcedure, ExitEndsTheMenuAndBlanksTheScreen) {
