@@ -299,7 +299,7 @@ void BrowseEngineBegin(ui::Window& window, int list_field, int locator_field, ui
   c.ReportHighlight = report_highlight;
   c.MemoOption = memo_option;
   if (locator_field != 0) c.LocatorCase = locator_case;
-  c.PageHeight = window.FieldHeight(list_field);
+  c.PageHeight = window.ListPageRows(list_field);
   c.SelectedLine = 1;
   c.PageBase = static_cast<int>(state.positions.Count());
   state.contexts.Add();

@@ -456,6 +456,12 @@ int Window::FieldWidth(int field) const {
 }
 int Window::FieldHeight(int field) const { return state_->Valid(field) ? state_->C(field).height : 0; }
 
+int Window::ListPageRows(int field) const {
+  if (!state_->Valid(field)) return 0;
+  const Control& c = state_->C(field);
+  return c.scroll_bars ? c.height - 1 : c.height;
+}
+
 int Window::Choice(int field) const {
   const State& s = *state_;
   if (!s.Valid(field)) return 0;

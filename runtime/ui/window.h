@@ -98,6 +98,9 @@ class Window {
   int FieldColumn(int field) const;
   int FieldWidth(int field) const;
   int FieldHeight(int field) const;
+  // The lines a list can show at once, its heading lines counted: a list with scroll bars keeps its
+  // bottom row for the sideways bar that lines wider than the list bring.
+  int ListPageRows(int field) const;
   // A list's highlighted entry (1-based, heading lines counted), an option group's chosen option
   // (1-based, 0 none), a check box's state.
   int Choice(int field) const;

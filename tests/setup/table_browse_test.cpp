@@ -147,6 +147,32 @@ TEST_F(TableBrowseTest, KeysOnTheListOpenTheForm) {
   }
 }
 
+TEST_F(TableBrowseTest, DownThenChangeOpensTheNextRecord) {
+  for (const char* phrase : {"ALPHA", "BRAVO", "CHARLIE"}) AddKeyword(1, phrase);
+  for (const char* area : {"ALPHA", "BRAVO", "CHARLIE"}) AddArea(area);
+  for (const Browse& browse : AllBrowses()) {
+    SCOPED_TRACE(browse.name);
+    NewScreen();
+    const kvtest::WaitingScreen form = ScreenAfter(browse.run, 0, {ui::kDown, ui::kEnter});
+    EXPECT_TRUE(form.Shows("Record will be changed")) << form.text;
+    EXPECT_EQ(browse.file == &kv::KeyFile ? kv::KEY.PHRASE.str() : kv::TIC.AREA.str(), "BRAVO") << form.text;
+  }
+}
+
+// The keyword lines are wider than the list, so its bottom row is the sideways scroll bar: the page is
+// one line shorter, and Down past its last line scrolls instead of moving under the bar.
+TEST_F(TableBrowseTest, TheHighlightNeverGoesUnderTheScrollBar) {
+  for (int n = 1; n <= 20; ++n) AddKeyword(n, "P" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+  const kvtest::WaitingScreen opened = ScreenAfter(kv::BrowseKeywordsByOrder, 0, {});
+  EXPECT_TRUE(opened.Shows("P14")) << opened.text;
+  EXPECT_FALSE(opened.Shows("P15")) << opened.text;
+  NewScreen();
+  std::vector<int> downs(14, ui::kDown);
+  const kvtest::WaitingScreen scrolled = ScreenAfter(kv::BrowseKeywordsByOrder, 0, downs);
+  EXPECT_TRUE(scrolled.Shows("P15")) << scrolled.text;
+  EXPECT_FALSE(scrolled.Shows("P01")) << scrolled.text;
+}
+
 // Ties fall to the key's later components; letter case plays no part.
 TEST_F(TableBrowseTest, ListOrdersBreakTiesByTheLaterComponentsIgnoringCase) {
   AddKeyword(5, "beta", "c:\\b");
