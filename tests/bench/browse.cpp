@@ -15,7 +15,6 @@
 #include "app/records.h"
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
-#include "runtime/errors.h"
 #include "runtime/ui/ui.h"
 #include "runtime/ui/virtual_terminal.h"
 #include "tests/support/bench_support.h"

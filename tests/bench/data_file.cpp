@@ -9,7 +9,6 @@
 
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
-#include "runtime/errors.h"
 #include "app/records.h"
 #include "tests/support/bench_support.h"
 

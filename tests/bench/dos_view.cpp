@@ -2,11 +2,9 @@
 // 5,000 lower-case host names, and reading a 20 MB listing line by line.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "runtime/dos_view.h"
-#include "runtime/errors.h"
 #include "runtime/text_file.h"
 #include "tests/support/bench_support.h"
 #include "tests/support/temp_drives.h"
