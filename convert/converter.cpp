@@ -45,8 +45,9 @@ void ConvertTicRecord(const OtRecord& from, TicRecord& to) {
   to.FORWARDPATH.Clear();
 }
 
-// The buffer is not cleared first: what the oldest layout lacks keeps its start-up value.
-void ConvertConfigV1Record(const OcRecord& from, ConRecord& to) {
+// The fields both old configuration layouts carry under the same name and type.
+template <typename OldConfig>
+void CopySharedConfigFields(const OldConfig& from, ConRecord& to) {
   to.PROCESSDIR = from.PROCESSDIR;
   to.TEXTFILES = from.TEXTFILES;
   to.DEFAULTLISTING = from.DEFAULTLISTING;
@@ -73,6 +74,11 @@ void ConvertConfigV1Record(const OcRecord& from, ConRecord& to) {
   to.CHECKDIZINTIC = from.CHECKDIZINTIC;
   to.INCLNOTFOUND = from.INCLNOTFOUND;
   to.RECHECKNOTFOUND = from.RECHECKNOTFOUND;
+}
+
+// The buffer is not cleared first: what the oldest layout lacks keeps its start-up value.
+void ConvertConfigV1Record(const OcRecord& from, ConRecord& to) {
+  CopySharedConfigFields(from, to);
   // The oldest versions placed files where they found them.
   to.DEFAULTPATH = from.PROCESSDIR;
   for (size_t i = 0; i < 4; ++i) to.ORDER[i] = from.ORDER[i][0];
@@ -85,36 +91,11 @@ void ConvertConfigV1Record(const OcRecord& from, ConRecord& to) {
 
 void ConvertConfigV2Record(const Oc2Record& from, ConRecord& to) {
   to = ConRecord{};
-  to.PROCESSDIR = from.PROCESSDIR;
-  to.TEXTFILES = from.TEXTFILES;
-  to.DEFAULTLISTING = from.DEFAULTLISTING;
+  CopySharedConfigFields(from, to);
   to.DEFAULTPATH = from.DEFAULTPATH;
-  to.BASEDON = from.BASEDON;
-  to.CHECKTIC = from.CHECKTIC;
-  to.CHECKDIZ = from.CHECKDIZ;
-  to.CHECKTEXT = from.CHECKTEXT;
-  to.CHECKDOC = from.CHECKDOC;
-  to.SETDATE = from.SETDATE;
-  to.FORMAT = from.FORMAT;
-  to.MAXLINES = from.MAXLINES;
-  to.FILTERGRAPHICS = from.FILTERGRAPHICS;
-  to.SPECIALFILTER = from.SPECIALFILTER;
-  to.ADDTAGLINE = from.ADDTAGLINE;
-  to.ADDDIZ = from.ADDDIZ;
-  to.DIZTOADD = from.DIZTOADD;
-  to.ADDTAGTODIZ = from.ADDTAGTODIZ;
-  to.ADDFILE = from.ADDFILE;
-  to.IGNOREEXT = from.IGNOREEXT;
-  to.RENAMEISO = from.RENAMEISO;
-  to.MOVE = from.MOVE;
-  to.reserved1 = from.reserved1;
-  to.REMOVETIC = from.REMOVETIC;
-  to.CHECKDIZINTIC = from.CHECKDIZINTIC;
   to.CHECKTICPASSWORD = from.CHECKTICPASSWORD;
   to.PASSWORDFAIL = from.PASSWORDFAIL;
   to.PLACEFAILED = from.PLACEFAILED;
-  to.INCLNOTFOUND = from.INCLNOTFOUND;
-  to.RECHECKNOTFOUND = from.RECHECKNOTFOUND;
   to.DELETENOTFOUND = from.DELETENOTFOUND;
   to.PKZIP = from.PKZIP;
   to.PKUNZIP = from.PKUNZIP;

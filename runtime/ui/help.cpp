@@ -28,12 +28,6 @@ namespace {
 
 std::string g_help_name = "KESTROVA.HLP";
 
-std::string Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::string ExecutableDirectory() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -57,7 +51,7 @@ std::vector<Section> ReadSections() {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("@@", 0) == 0) {
-      sections.push_back({Trim(std::string_view(line).substr(2)), {}});
+      sections.push_back({std::string(TrimWhiteSpace(std::string_view(line).substr(2))), {}});
       continue;
     }
     if (!sections.empty()) sections.back().text += line + "\n";
@@ -69,7 +63,7 @@ std::vector<Section> ReadSections() {
 
 // The section an id names (the first of two with the same id), nullptr when none does.
 const Section* FindSection(const std::vector<Section>& sections, std::string_view id) {
-  const std::string wanted = Trim(id);
+  const std::string_view wanted = TrimWhiteSpace(id);
   for (const Section& s : sections)
     if (EqualsNoCase(s.id, wanted)) return &s;
   return nullptr;

@@ -168,21 +168,34 @@ struct ScreenCase {
   std::string shown;
 };
 
+// Rows 7 to 15 of the directory picker in C:\TEMP, which ..\ of SUB shows as well.
+const std::string kDirectoryRowsInTemp =
+    "                 ║  Current:  C:\\TEMP\\                        ║\n"
+    "                 ║                                            ║\n"
+    "                 ║  Directories                               ║\n"
+    "                 ║  -OLD               ▲                      ║\n"
+    "                 ║  ..\\                █      Ok              ║\n"
+    "                 ║  ARCHIVE            ░                      ║\n"
+    "                 ║  SUB                ░      Cancel          ║\n"
+    "                 ║  [-C-]              ░                      ║\n"
+    "                 ║  [-D-]              ░                      ║\n";
+// Rows 6 to 12 of the file picker in C:\TEMP with the mask *.*, which a refused mask keeps.
+const std::string kFileRowsInTemp =
+    "               ║  Mask:     *.*                                 ║\n"
+    "               ║  Current:  C:\\TEMP\\                            ║\n"
+    "               ║                                                ║\n"
+    "               ║  Files                 Directories             ║\n"
+    "               ║  A.ZIP            ▲    -OLD               ▲    ║\n"
+    "               ║  B.TXT            █    ..\\                █    ║\n"
+    "               ║  README           ░    ARCHIVE            ░    ║\n";
+
 TEST_F(Pickers, ShowWhatThereIs) {
   const std::vector<ScreenCase> cases = {
       {"directory: C:\\TEMP with ..\\ sorted in and the drives after", kv::SelectDirectory, "C:\\TEMP", {}, 4, 21,
           "                 ╔═════════════ Select Directory ═════════════╗\n"
           "                 ║                                            ║\n"
           "                 ║  Mask:     *.*                             ║\n"
-          "                 ║  Current:  C:\\TEMP\\                        ║\n"
-          "                 ║                                            ║\n"
-          "                 ║  Directories                               ║\n"
-          "                 ║  -OLD               ▲                      ║\n"
-          "                 ║  ..\\                █      Ok              ║\n"
-          "                 ║  ARCHIVE            ░                      ║\n"
-          "                 ║  SUB                ░      Cancel          ║\n"
-          "                 ║  [-C-]              ░                      ║\n"
-          "                 ║  [-D-]              ░                      ║\n"
+          + kDirectoryRowsInTemp +
           "                 ║  [-E-]              ░                      ║\n"
           "                 ║  [-F-]              ░                      ║\n"
           "                 ║                     ░                      ║\n"
@@ -197,15 +210,7 @@ TEST_F(Pickers, ShowWhatThereIs) {
           "                 ║  [-E-]              ░                      ║\n"
           "                 ║  [-F-]              ░                      ║\n"},
       {"directory: ..\\ in SUB shows C:\\TEMP", kv::SelectDirectory, "C:\\TEMP\\SUB", {kAltD, ui::kEnter}, 7, 15,
-          "                 ║  Current:  C:\\TEMP\\                        ║\n"
-          "                 ║                                            ║\n"
-          "                 ║  Directories                               ║\n"
-          "                 ║  -OLD               ▲                      ║\n"
-          "                 ║  ..\\                █      Ok              ║\n"
-          "                 ║  ARCHIVE            ░                      ║\n"
-          "                 ║  SUB                ░      Cancel          ║\n"
-          "                 ║  [-C-]              ░                      ║\n"
-          "                 ║  [-D-]              ░                      ║\n"},
+          kDirectoryRowsInTemp},
       {"directory: an empty drive root shows the drives", kv::SelectDirectory, "F:\\", {}, 7, 13,
           "                 ║  Current:  F:\\                             ║\n"
           "                 ║                                            ║\n"
@@ -221,13 +226,7 @@ TEST_F(Pickers, ShowWhatThereIs) {
       {"file: C:\\TEMP with its files in name order", kv::SelectFile, "C:\\TEMP", {}, 4, 22,
           "               ╔═════════════════ Select File ══════════════════╗\n"
           "               ║                                                ║\n"
-          "               ║  Mask:     *.*                                 ║\n"
-          "               ║  Current:  C:\\TEMP\\                            ║\n"
-          "               ║                                                ║\n"
-          "               ║  Files                 Directories             ║\n"
-          "               ║  A.ZIP            ▲    -OLD               ▲    ║\n"
-          "               ║  B.TXT            █    ..\\                █    ║\n"
-          "               ║  README           ░    ARCHIVE            ░    ║\n"
+          + kFileRowsInTemp +
           "               ║                   ░    SUB                ░    ║\n"
           "               ║                   ░    [-C-]              ░    ║\n"
           "               ║                   ░    [-D-]              ░    ║\n"
@@ -265,13 +264,7 @@ TEST_F(Pickers, ShowWhatThereIs) {
           "             █          it may not hold \":\", \"\\\" or \"/\".         █\n"
           "             █         Choose the directory in the list.         █\n"},
       {"file: the refused mask keeps its old value and list", kv::SelectFile, "C:\\TEMP", Join({Typed("..\\*.*"), {ui::kTab, ui::kEnter}}), 6, 12,
-          "               ║  Mask:     *.*                                 ║\n"
-          "               ║  Current:  C:\\TEMP\\                            ║\n"
-          "               ║                                                ║\n"
-          "               ║  Files                 Directories             ║\n"
-          "               ║  A.ZIP            ▲    -OLD               ▲    ║\n"
-          "               ║  B.TXT            █    ..\\                █    ║\n"
-          "               ║  README           ░    ARCHIVE            ░    ║\n"},
+          kFileRowsInTemp},
       {"file: a file path too long to return is refused", kv::SelectFile, kDeep59Dos, {kAltF, ui::kEnter}, 11, 13,
           "             █         This path is too long to be used:         █\n"
           "             █          it has more than 64 characters.          █\n"

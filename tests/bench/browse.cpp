@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,14 +15,16 @@
 #include "app/records.h"
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
-#include "runtime/errors.h"
 #include "runtime/ui/ui.h"
 #include "runtime/ui/virtual_terminal.h"
+#include "tests/support/bench_support.h"
 
 namespace {
 
 namespace ui = rt::ui;
-using Clock = std::chrono::steady_clock;
+using Clock = kvtest::BenchClock;
+using kvtest::FillKeywordFile;
+using kvtest::Phrase;
 using Line = rt::FString<99>;
 
 constexpr int kRounds = 200;
@@ -32,34 +32,6 @@ constexpr int kPages = 10;
 
 std::string g_name;
 std::string_view Name() { return g_name; }
-
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s failed: %d %s\n", what, rt::ErrorCode(), rt::ErrorText().c_str());
-  std::exit(1);
-}
-
-std::string Phrase(int n) {
-  char text[21];
-  std::snprintf(text, sizeof text, "Phrase %07d", n);
-  return text;
-}
-
-void Fill(rt::DataFile& file, kv::KeyRecord& buffer, int count) {
-  Check(file.Create(), "create");
-  Check(file.Open(), "open");
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  std::shuffle(order.begin(), order.end(), std::mt19937(42));
-  for (int n : order) {
-    buffer = kv::KeyRecord();
-    buffer.ORDER = n;
-    buffer.PHRASE = Phrase(n);
-    buffer.PATH = "C:\\FILES\\AREA" + std::to_string(n % 50);
-    buffer.LISTING = "FILES.BBS";
-    Check(file.Add(), "add");
-  }
-}
 
 // One browse of a keyword-browse-sized window (a heading and 15 page lines, 74 columns of 99-character
 // lines) that ends at Esc; returns its seconds.
@@ -95,7 +67,7 @@ double Browse(rt::DataFile& file, kv::KeyRecord& buffer, const std::vector<int>&
   }
   kv::BrowseEngineEnd();
   window.Close();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return kvtest::Seconds(start);
 }
 
 double Median(const std::function<double()>& run) {
@@ -112,7 +84,7 @@ struct Figures {
 Figures Measure(int count) {
   kv::KeyRecord buffer;
   rt::DataFile file(kv::KeyDecl(), &buffer, Name);
-  Fill(file, buffer, count);
+  FillKeywordFile(file, buffer, count);
   std::vector<int> paging(kPages + 1, ui::kPgDn);  // the first PgDn only moves to the last line
   paging.push_back(ui::kEsc);
   std::vector<int> locate;

@@ -5,55 +5,22 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "runtime/data_file.h"
 #include "runtime/dos_view.h"
-#include "runtime/errors.h"
 #include "app/records.h"
+#include "tests/support/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = kvtest::BenchClock;
+using kvtest::Check;
+using kvtest::Phrase;
+using kvtest::Seconds;
 
 std::string g_name;
 std::string_view Name() { return g_name; }
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s failed: %d %s\n", what, rt::ErrorCode(), rt::ErrorText().c_str());
-  std::exit(1);
-}
-
-std::string Phrase(int n) {
-  char text[21];
-  std::snprintf(text, sizeof text, "Phrase %07d", n);
-  return text;
-}
-
-// A keyword file of count records added in shuffled key order; returns the seconds the adds took.
-double Fill(rt::DataFile& file, kv::KeyRecord& buffer, int count) {
-  Check(file.Create(), "create");
-  Check(file.Open(), "open");
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  std::shuffle(order.begin(), order.end(), std::mt19937(42));
-  const auto start = Clock::now();
-  for (int n : order) {
-    buffer = kv::KeyRecord();
-    buffer.ORDER = n;
-    buffer.PHRASE = Phrase(n);
-    buffer.PATH = "C:\\FILES\\AREA" + std::to_string(n % 50);
-    buffer.LISTING = "FILES.BBS";
-    Check(file.Add(), "add");
-  }
-  return Seconds(start);
-}
 
 // Seconds per page of 15 records read forward after a reset to the middle record's position.
 double PageAfterReset(rt::DataFile& file, kv::KeyRecord& buffer, int count, int rounds) {
@@ -83,12 +50,12 @@ int main(int argc, char** argv) {
   kv::KeyRecord buffer;
   rt::DataFile large(kv::KeyDecl(), &buffer, Name);
   g_name = "C:\\LARGE";
-  const double add_seconds = Fill(large, buffer, kLarge);
+  const double add_seconds = kvtest::FillKeywordFile(large, buffer, kLarge);
   std::printf("add %d KEY records: %.2f s (%.1f us per add)\n", kLarge, add_seconds, add_seconds / kLarge * 1e6);
 
   rt::DataFile small(kv::KeyDecl(), &buffer, Name);
   g_name = "C:\\SMALL";
-  Fill(small, buffer, kSmall);
+  kvtest::FillKeywordFile(small, buffer, kSmall);
 
   large.Close();
   g_name = "C:\\LARGE";

@@ -2,25 +2,18 @@
 // 5,000 lower-case host names, and reading a 20 MB listing line by line.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "runtime/dos_view.h"
-#include "runtime/errors.h"
 #include "runtime/text_file.h"
+#include "tests/support/bench_support.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s failed: %d %s\n", what, rt::ErrorCode(), rt::ErrorText().c_str());
-  std::exit(1);
-}
+using Clock = kvtest::BenchClock;
+using kvtest::Check;
+using kvtest::Seconds;
 
 std::string Name(int n) {
   char text[16];

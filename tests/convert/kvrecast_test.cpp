@@ -19,6 +19,7 @@
 #include "app/records.h"
 #include "tests/support/child_process.h"
 #include "tests/support/host_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ struct RunResult {
 
 class KvrecastTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kv_recast_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    rt::Dos().SetDrives({{'C', dir_}});
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { rt::Dos().SetDrives({{'C', dir_}}); }
 
   template <typename Record>
   void MakeFile(const rt::RecordDecl<Record>& decl, rt::DataFile::NameVariable name,
@@ -102,7 +97,8 @@ class KvrecastTest : public ::testing::Test {
     return names;
   }
 
-  std::string dir_;
+  kvtest::TempDir temp_{"kv_recast"};
+  const std::string dir_ = temp_.Path();
 };
 
 kv::OtRecord OldArea(std::string_view area, std::string_view path) {

@@ -205,12 +205,8 @@ void KillAtTarget(kv::PlacementStep step) {
 
 class KilledPlacementTest : public ListingFailureTest {
  protected:
-  // Kills a run at the point, reruns, and checks every file is listed once and at its destination.
-  void KillAndRerun(const KillPoint& point, std::string_view listing, std::string_view destination) {
-    // Files the default listing names are never placed again: it starts empty as well.
-    drives_->WriteFile('C', "FILES/FILES.BBS", "");
-    drives_->WriteFile('C', listing, "");
-    MakeFiles();
+  // A run in a child process that is killed when it reaches the point.
+  static void RunKilledAt(const KillPoint& point) {
     Target() = point;
     const int status = InChild([] {
       kv::WatchPlacementSteps(KillAtTarget);
@@ -218,6 +214,20 @@ class KilledPlacementTest : public ListingFailureTest {
       return 0;
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run never reached the kill point: " << status;
+  }
+
+  static std::string Trace(bool setting, const KillPoint& point) {
+    return std::to_string(setting) + " step " + std::to_string(static_cast<int>(point.step)) + " #" +
+           std::to_string(point.occurrence);
+  }
+
+  // Kills a run at the point, reruns, and checks every file is listed once and at its destination.
+  void KillAndRerun(const KillPoint& point, std::string_view listing, std::string_view destination) {
+    // Files the default listing names are never placed again: it starts empty as well.
+    drives_->WriteFile('C', "FILES/FILES.BBS", "");
+    drives_->WriteFile('C', listing, "");
+    MakeFiles();
+    ASSERT_NO_FATAL_FAILURE(RunKilledAt(point));
     kv::RunProcessing();
     const std::string text = Listing(listing);
     for (const std::string& name : kFiles) {
@@ -244,8 +254,7 @@ TEST_F(KilledPlacementTest, EveryFileIsListedOnceAndMovedAfterAKillAtAnyStep) {
       AddKeyword(1, "NOT FOUND", "C:\\KEYED", "C:\\KEYED\\KEYED.BBS");
     }
     for (const KillPoint& point : points) {
-      SCOPED_TRACE(std::to_string(keyword) + " step " + std::to_string(static_cast<int>(point.step)) + " #" +
-                   std::to_string(point.occurrence));
+      SCOPED_TRACE(Trace(keyword, point));
       if (keyword) {
         KillAndRerun(point, "KEYED/KEYED.BBS", "KEYED");
       } else {
@@ -269,8 +278,7 @@ TEST_F(KilledPlacementTest, AFileThatStaysIsListedOnceAndWholeAfterAKillAtAnySte
   for (const bool tag_line : {false, true}) {
     kv::CON.ADDTAGLINE = tag_line ? "A TAG LINE OF A SECOND LINE" : "";
     for (const KillPoint& point : tag_line ? two_lines : one_line) {
-      SCOPED_TRACE(std::to_string(tag_line) + " step " + std::to_string(static_cast<int>(point.step)) + " #" +
-                   std::to_string(point.occurrence));
+      SCOPED_TRACE(Trace(tag_line, point));
       KillAndRerun(point, "FILES/FILES.BBS", "UP");
       if (tag_line) EXPECT_EQ(Occurrences(Listing(), "SECOND LINE"), kFiles.size()) << Listing();
     }
@@ -283,13 +291,7 @@ TEST_F(KilledPlacementTest, AStayingFileWithoutADotIsListedOnceAfterAKillAfterIt
   UseSettings({"/BATCH"});
   drives_->WriteFile('C', "FILES/FILES.BBS", "");
   MakeFile("UP/README", 100);
-  Target() = {kv::PlacementStep::kEntryWritten, 1};
-  const int status = InChild([] {
-    kv::WatchPlacementSteps(KillAtTarget);
-    kv::RunProcessing();
-    return 0;
-  });
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the run never reached the kill point: " << status;
+  ASSERT_NO_FATAL_FAILURE(RunKilledAt({kv::PlacementStep::kEntryWritten, 1}));
   kv::RunProcessing();
   EXPECT_EQ(Occurrences(Listing(), "README"), 1u) << Listing();
 }

@@ -45,6 +45,14 @@ class PlacementTest : public EngineTest {
     }
   }
 
+  // The file is moved where the TIC area that sent it says, and listed in that area's listing.
+  static void PlaceByTicArea(const char* path, const char* listing) {
+    kv::CON.MOVE = "B";
+    kv::CON.BASEDON = "T";
+    kv::TIC.PATH = path;
+    kv::TIC.LISTING = listing;
+  }
+
   std::string Listing() const { return Read("FILES/FILES.BBS"); }
   static std::string EntryStart() { return "ALPHA.ZIP        4321   1-05-95  "; }
 
@@ -107,11 +115,8 @@ TEST_F(PlacementTest, EmptyDescriptionGivesABlankEntryLine) {
 
 TEST_F(PlacementTest, TicAreaGivesPathAndListingAndBuffersAreBlankAfterwards) {
   drives_->MakeDir('C', "AREA");
-  kv::CON.MOVE = "B";
-  kv::CON.BASEDON = "T";
+  PlaceByTicArea("C:\\AREA", "C:\\AREA\\AREA.BBS");
   kv::TIC.AREA = "UTILS";
-  kv::TIC.PATH = "C:\\AREA";
-  kv::TIC.LISTING = "C:\\AREA\\AREA.BBS";
   Describe({"A tool"});
   kv::AddFileWithDescription();
   EXPECT_EQ(Read("AREA/AREA.BBS"), EntryStart() + "A tool\r\n");
@@ -122,10 +127,7 @@ TEST_F(PlacementTest, TicAreaGivesPathAndListingAndBuffersAreBlankAfterwards) {
 
 TEST_F(PlacementTest, DestinationOnAnotherDriveGetsTheFile) {
   drives_->MakeDir('D', "AREA");
-  kv::CON.MOVE = "B";
-  kv::CON.BASEDON = "T";
-  kv::TIC.PATH = "D:\\AREA";
-  kv::TIC.LISTING = "C:\\FILES\\FILES.BBS";
+  PlaceByTicArea("D:\\AREA", "C:\\FILES\\FILES.BBS");
   Describe({"A tool"});
   kv::AddFileWithDescription();
   EXPECT_EQ(Listing(), EntryStart() + "A tool\r\n");
@@ -134,10 +136,7 @@ TEST_F(PlacementTest, DestinationOnAnotherDriveGetsTheFile) {
 }
 
 TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysListed) {
-  kv::CON.MOVE = "B";
-  kv::CON.BASEDON = "T";
-  kv::TIC.PATH = "C:\\GONE";
-  kv::TIC.LISTING = "C:\\FILES\\FILES.BBS";
+  PlaceByTicArea("C:\\GONE", "C:\\FILES\\FILES.BBS");
   terminal_->Key(rt::ui::kEnter);  // takes the report away
   Describe({"A tool"});
   kv::AddFileWithDescription();

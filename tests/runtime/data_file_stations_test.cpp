@@ -1,75 +1,27 @@
 // Keyed data files shared by two processes: holds, a killed holder, changes, adds and the key rebuild.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-
 #include "runtime/errors.h"
 #include "tests/support/data_file_fixture.h"
+#include "tests/support/station.h"
 
 namespace {
 
 using kvtest::DataFileNameView;
 using kvtest::Keyword;
 
-// A second station: a forked process that runs one data-file call per command and answers with the
-// error code it ended with.
-class Station {
+// A second station working on the keyword file: open (arg: mode), hold-and-get by phrase (arg:
+// seconds), put the current record with a new path, delete the current record, add a record (arg:
+// order), close.
+class Station : public kvtest::Station {
  public:
   enum Op : char { kOpen = 'o', kHold = 'h', kPut = 'p', kDelete = 'd', kAdd = 'a', kClose = 'c' };
 
-  Station() {
-    int to_child[2];
-    int to_parent[2];
-    if (pipe(to_child) != 0 || pipe(to_parent) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(to_child[1]);
-      close(to_parent[0]);
-      Serve(to_child[0], to_parent[1]);
-      _exit(0);
-    }
-    close(to_child[0]);
-    close(to_parent[1]);
-    commands_ = to_child[1];
-    replies_ = to_parent[0];
-  }
-  ~Station() {
-    close(commands_);
-    close(replies_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-
-  // The error code of the call: open (arg: mode), hold-and-get by phrase (arg: seconds), put the
-  // current record with a new path, delete the current record, add a record (arg: order), close.
-  int Run(Op op, int arg = 0, std::string_view text = "") {
-    Command command{op, arg, {}};
-    std::memcpy(command.text, text.data(), std::min(text.size(), sizeof command.text - 1));
-    int code = -1;
-    if (write(commands_, &command, sizeof command) != sizeof command) return -1;
-    if (read(replies_, &code, sizeof code) != sizeof code) return -1;
-    return code;
-  }
-  void Kill() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  Station() : kvtest::Station(Serve) {}
 
  private:
-  struct Command {
-    Op op;
-    int arg;
-    char text[64];
-  };
-
-  static void Serve(int commands, int replies) {
+  static void Serve(kvtest::Station& self) {
     kv::KeyRecord buffer;
     rt::DataFile file(kv::KeyDecl(), &buffer, DataFileNameView);
-    Command command{};
-    while (read(commands, &command, sizeof command) == sizeof command) {
-      rt::ClearError();
+    self.Answer([&](const kvtest::StationCommand& command) {
       switch (command.op) {
         case kOpen:
           file.Open(command.arg);
@@ -94,14 +46,8 @@ class Station {
           file.Close();
           break;
       }
-      const int code = rt::ErrorCode();
-      if (write(replies, &code, sizeof code) != sizeof code) return;
-    }
+    });
   }
-
-  pid_t pid_ = -1;
-  int commands_ = -1;
-  int replies_ = -1;
 };
 
 class StationsTest : public kvtest::DataFileTest {

@@ -10,20 +10,15 @@
 
 #include "runtime/settings.h"
 #include "tests/support/host_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class DosDevicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kv_devices_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     const char* plain[] = {"test"};
     rt::Config().Init(1, plain, std::string());
-    std::filesystem::remove_all(dir_);
   }
 
   // The devices as command-line settings, as the program's entry point reads them.
@@ -36,7 +31,8 @@ class DosDevicesTest : public ::testing::Test {
 
   std::string Contents(const std::string& name) const { return kvtest::ReadHostFile(dir_ + "/" + name); }
 
-  std::string dir_;
+  kvtest::TempDir temp_{"kv_devices"};
+  const std::string dir_ = temp_.Path();
 };
 
 TEST_F(DosDevicesTest, ReadinessFollowsTheSetting) {

@@ -3,10 +3,7 @@
 #include "setup/update_form.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "setup/setup_general.h"
 #include "tests/setup/setup_form_fixture.h"
 #include "tests/support/screen_helper.h"
+#include "tests/support/station.h"
 
 namespace {
 
@@ -34,60 +32,19 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
   return keys;
 }
 
-// The other station: a forked process with its own CON buffer that runs one data-file call per
-// command and answers with the error code it ended with.
-class Station {
+// The other station, with its own CON buffer: open shared; hold and read record arg; put the
+// record read with a new processing directory; delete it; release the hold.
+class Station : public kvtest::Station {
  public:
   enum Op : char { kOpen = 'o', kHold = 'h', kPut = 'p', kDelete = 'd', kRelease = 'r' };
 
-  Station() {
-    int to_child[2];
-    int to_parent[2];
-    if (pipe(to_child) != 0 || pipe(to_parent) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(to_child[1]);
-      close(to_parent[0]);
-      Serve(to_child[0], to_parent[1]);
-      _exit(0);
-    }
-    close(to_child[0]);
-    close(to_parent[1]);
-    commands_ = to_child[1];
-    replies_ = to_parent[0];
-  }
-  ~Station() {
-    close(commands_);
-    close(replies_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  Station(const Station&) = delete;
-  Station& operator=(const Station&) = delete;
-
-  // Open shared; hold and read record arg; put the record read with a new processing directory;
-  // delete it; release the hold.
-  int Run(Op op, int arg = 0, std::string_view text = "") {
-    Command command{op, arg, {}};
-    std::memcpy(command.text, text.data(), std::min(text.size(), sizeof command.text - 1));
-    int code = -1;
-    if (write(commands_, &command, sizeof command) != sizeof command) return -1;
-    if (read(replies_, &code, sizeof code) != sizeof code) return -1;
-    return code;
-  }
+  Station() : kvtest::Station(Serve) {}
 
  private:
-  struct Command {
-    Op op;
-    int arg;
-    char text[64];
-  };
-
-  static void Serve(int commands, int replies) {
+  static void Serve(kvtest::Station& self) {
     kv::ConRecord buffer{};
     rt::DataFile file(kv::ConDecl(), &buffer, [] { return kv::ConfigFilePath.view(); });
-    Command command{};
-    while (read(commands, &command, sizeof command) == sizeof command) {
-      rt::ClearError();
+    self.Answer([&](const kvtest::StationCommand& command) {
       switch (command.op) {
         case kOpen: file.Open(); break;
         case kHold:
@@ -101,14 +58,8 @@ class Station {
         case kDelete: file.Delete(); break;
         case kRelease: file.Release(); break;
       }
-      const int code = rt::ErrorCode();
-      if (write(replies, &code, sizeof code) != sizeof code) return;
-    }
+    });
   }
-
-  pid_t pid_ = -1;
-  int commands_ = -1;
-  int replies_ = -1;
 };
 
 class UpdateFormProtocol : public kvtest::SetupFormTest {

@@ -16,6 +16,7 @@
 #include "runtime/dos_view.h"
 #include "app/records.h"
 #include "tests/support/host_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace kvtest {
 
@@ -29,13 +30,9 @@ inline std::string_view DataFileNameView() { return DataFileName(); }
 class DataFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv_datafile_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     rt::Dos().SetDrives({{'C', dir_}});
     DataFileName() = "C:\\KV_TEST";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string HostFile() const { return dir_ + "/KV_TEST.DAT"; }
   std::string FileBytes() const { return ReadHostFile(HostFile()); }
@@ -45,7 +42,8 @@ class DataFileTest : public ::testing::Test {
     ASSERT_TRUE(file.Open()) << rt::ErrorCode() << " " << rt::ErrorText();
   }
 
-  std::string dir_;
+  TempDir temp_{"kv_datafile"};
+  const std::string dir_ = temp_.Path();
 };
 
 inline kv::KeyRecord Keyword(int order, std::string_view phrase, std::string_view path = "C:\\FILES",
