@@ -233,7 +233,9 @@ class KilledPlacementTest : public ListingFailureTest {
     for (const std::string& name : kFiles) {
       EXPECT_EQ(Occurrences(text, name), 1u) << name << " in\n" << text;
       EXPECT_TRUE(Exists(std::string(destination) + "/" + name)) << name;
-      if (destination != "UP") EXPECT_FALSE(Exists("UP/" + name)) << name;
+      if (destination != "UP") {
+        EXPECT_FALSE(Exists("UP/" + name)) << name;
+      }
       std::remove(drives_->Host('C', std::string(destination) + "/" + name).c_str());
     }
     EXPECT_FALSE(Exists("DATA/KV_Place.JNL"));
@@ -280,7 +282,9 @@ TEST_F(KilledPlacementTest, AFileThatStaysIsListedOnceAndWholeAfterAKillAtAnySte
     for (const KillPoint& point : tag_line ? two_lines : one_line) {
       SCOPED_TRACE(Trace(tag_line, point));
       KillAndRerun(point, "FILES/FILES.BBS", "UP");
-      if (tag_line) EXPECT_EQ(Occurrences(Listing(), "SECOND LINE"), kFiles.size()) << Listing();
+      if (tag_line) {
+        EXPECT_EQ(Occurrences(Listing(), "SECOND LINE"), kFiles.size()) << Listing();
+      }
     }
   }
 }
