@@ -15,6 +15,7 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/host_file.h"
 
 namespace kvtest {
 namespace {
@@ -111,6 +112,33 @@ TEST_F(ListingFailureTest, ListingThatIsADirectoryFailsAtOnceAndIsReportedOnce) 
   EXPECT_FALSE(SawStepLine("Waiting for"));
   EXPECT_EQ(terminal_->Pending(), 0u);
   for (const std::string& name : kFiles) EXPECT_TRUE(Exists("UP/" + name)) << name;
+}
+
+// A listing that is a symbolic link is never written through, whether the link stays inside the
+// drive (the configuration's data file) or leads out of it; the run reports it once and goes on.
+TEST_F(ListingFailureTest, ListingThatIsALinkIsRefusedAndItsTargetKeptAsItWas) {
+  char outside[] = "/tmp/kv_link_target_XXXXXX";
+  const int fd = mkstemp(outside);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "root:x:0:0\n", 11), 11);
+  close(fd);
+  drives_->WriteFile('C', "DATA/KV_CONF.DAT", "configuration bytes");
+  for (const std::string& target : {drives_->Host('C', "DATA/KV_CONF.DAT"), std::string(outside)}) {
+    SCOPED_TRACE(target);
+    std::remove(drives_->Host('C', "FILES/FILES.BBS").c_str());
+    drives_->MakeDir('C', "FILES");
+    ASSERT_EQ(symlink(target.c_str(), drives_->Host('C', "FILES/FILES.BBS").c_str()), 0);
+    const std::string before = kvtest::ReadHostFile(target);
+    terminal_->waits.clear();
+    MakeFiles();
+    terminal_->Key(rt::ui::kEnter);  // the one report; a wait for the listing would take it first
+    EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kFilesNotListed);
+    EXPECT_EQ(ScreensShowing("Access Denied"), 1u);
+    EXPECT_FALSE(SawStepLine("Waiting for"));
+    EXPECT_EQ(kvtest::ReadHostFile(target), before);
+    for (const std::string& name : kFiles) EXPECT_TRUE(Exists("UP/" + name)) << name;
+  }
+  std::remove(outside);
 }
 
 TEST_F(ListingFailureTest, BlankListingNameFailsAtOnce) {
