@@ -16,8 +16,6 @@ namespace {
 
 namespace ui = rt::ui;
 
-constexpr int kListField = 1;  // the engine rests on the list being the window's field 1
-
 constexpr std::string_view kInsert = "  &Insert  |";
 constexpr std::string_view kChange = "  &Change  |";
 constexpr std::string_view kDelete = "  &Delete  |";
@@ -53,6 +51,7 @@ class TableBrowse {
   explicit TableBrowse(const TableBrowseDecl& decl)
       : decl_(decl),
         window_(BrowseWindowDecl(decl, lines_)),
+        list_(window_.Decl().ListField(1)),
         insert_(window_.FieldNumber(kInsert)),
         change_(window_.FieldNumber(kChange)),
         delete_(window_.FieldNumber(kDelete)),
@@ -73,7 +72,7 @@ class TableBrowse {
       lines_.Add();
     }
     window_.Display();
-    BrowseEngineBegin(window_, kListField, locator_);
+    BrowseEngineBegin(window_, list_, locator_);
     BrowseQueue<std::string> list(lines_);
     while (Step(BrowseEngineStep(*decl_.file, decl_.key, list))) {
     }
@@ -112,7 +111,7 @@ class TableBrowse {
   }
 
   bool Accepted(int field, int key) {
-    if (field == kListField) {
+    if (field == list_) {
       if (key == ui::kIns) Press(insert_);
       else if (key == ui::kDel) Press(delete_);
       else if (key == ui::kEnter || key == ui::kMouseDoubleClick) Press(select_mode_ ? select_ : change_);
@@ -169,13 +168,13 @@ class TableBrowse {
   void Update(int request) {
     ui::SetLastKey(request);
     decl_.update_form();
-    window_.Select(kListField);
+    window_.Select(list_);
   }
 
   const TableBrowseDecl& decl_;
   rt::Queue<std::string> lines_;
   ui::Window window_;
-  int insert_, change_, delete_, select_, exit_, locator_;
+  int list_, insert_, change_, delete_, select_, exit_, locator_;
   bool select_mode_ = false;
   bool locate_on_entry_ = false;
 };
