@@ -243,6 +243,8 @@ TEST_F(TableBrowseTest, SelectModeStartsAtTheCallersRecordAndHandsBackTheChoice)
   };
   const std::vector<Case> cases = {
       {"Enter chooses", {ui::kEnter}, ui::kEnter, "BRAVO"},
+      {"Down, then Enter", {ui::kDown, ui::kEnter}, ui::kEnter, "CHARLIE"},
+      {"Up, then Enter", {ui::kUp, ui::kEnter}, ui::kEnter, "ALPHA"},
       {"the Select button", {ui::AltKey('S')}, ui::kEnter, "BRAVO"},
       {"Ctrl+Enter changes instead", {ui::kCtrlEnter, ui::kEsc, ui::kEsc}, ui::kEsc, ""},
       {"Exit", {ui::kEsc}, ui::kEsc, ""},
