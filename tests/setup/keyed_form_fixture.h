@@ -1,32 +1,17 @@
 // Test fixture of the keyed update forms: a virtual screen, drives C and D, and key scripts.
 #pragma once
 
-#include <initializer_list>
+#include <algorithm>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
-#include "runtime/ui/input.h"
-#include "runtime/ui/keys.h"
 #include "runtime/ui/virtual_terminal.h"
+#include "tests/setup/key_script.h"
 #include "tests/setup/setup_form_fixture.h"
 #include "tests/support/screen_helper.h"
 
 namespace kvtest {
-
-inline std::vector<int> Typed(std::string_view text) { return {text.begin(), text.end()}; }
-
-inline std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> keys;
-  for (const std::vector<int>& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
-
-inline const int kAltO = rt::ui::AltKey('O');
-inline const std::vector<int> kOk = {kAltO};
-inline const std::vector<int> kTab = {rt::ui::kTab};
-inline const std::vector<int> kPlus = {rt::ui::kKeypadPlus};
-inline const std::vector<int> kEsc = {rt::ui::kEsc};
 
 class KeyedFormTest : public SetupFormTest {
  protected:
@@ -51,6 +36,11 @@ class KeyedFormTest : public SetupFormTest {
     Script(keys);
     rt::ui::SetLastKey(request);
     return ScreenWhenWaiting(form);
+  }
+  // Whether the directory a DOS path on a mapped drive names exists on the host.
+  bool DosDirectoryExists(std::string dos_path) const {
+    std::replace(dos_path.begin(), dos_path.end(), '\\', '/');
+    return HostExists(dos_path);
   }
   void TearDown() override {
     screen_.reset();

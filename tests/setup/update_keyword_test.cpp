@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/keys.h"
 #include "app/globals.h"
 #include "tests/setup/keyed_form_fixture.h"
+#include "tests/setup/keyword_table.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ using kvtest::Join;
 using kvtest::kEsc;
 using kvtest::kOk;
 using kvtest::kPlus;
+using kvtest::RecallFields;
 using kvtest::kTab;
 using kvtest::Typed;
 
@@ -27,16 +28,7 @@ class UpdateKeywordForm : public kvtest::KeyedFormTest {
  protected:
   void SetUp() override {
     KeyedFormTest::SetUp();
-    kv::KeywordFilePath = "C:\\KV_Key";
-    ASSERT_TRUE(kv::KeyFile.Create());
-    ASSERT_TRUE(kv::KeyFile.Open());
-    kv::KEY = kv::KeyRecord{};
-    kv::KEY.ORDER = 5;
-    kv::KEY.PHRASE = "GAME";
-    kv::KEY.PHRASE2 = "BOARD";
-    kv::KEY.PATH = "C:\\FILES\\GAMES";
-    ASSERT_TRUE(kv::KeyFile.Add());
-    kv::KEY = kv::KeyRecord{};
+    ASSERT_NO_FATAL_FAILURE(kvtest::CreateKeywordTable(5, "GAME", "BOARD", "C:\\FILES\\GAMES"));
   }
   void TearDown() override {
     kv::KeyFile.Close();
@@ -72,7 +64,7 @@ TEST_F(UpdateKeywordForm, InsertSeriesRecallsTheLastAddedRecordFieldByField) {
   const std::vector<int> keys = Join({
       Rule("10", "ARCADE", "DOS", "EGA", "C:\\FILES\\ARCADE", "C:\\FILES\\ARCADE\\FILES.BBS"), kOk,
       // The second record recalls every field of the first but its phrase.
-      kPlus, kTab, Typed("PUZZLE"), kTab, kPlus, kTab, kPlus, kTab, kPlus, kTab, kPlus, kOk,
+      kPlus, kTab, Typed("PUZZLE"), kTab, RecallFields(4), kOk,
       // The third recalls from the second, not the first.
       Typed("11"), kTab, kPlus, kTab, Typed("WIN"), kTab, kTab, Typed("C:\\FILES\\WIN"), kOk, kEsc});
   RunForm(kv::UpdateKeyword, ui::kIns, keys);
@@ -232,10 +224,8 @@ TEST_F(UpdateKeywordForm, OkMakesThePathDirectoryWhenDosCouldNameIt) {
       keys = Join({Rule("1", "NEWS", "", "", tc.path, ""), kOk, kEsc});
     }
     RunForm(kv::UpdateKeyword, tc.request, keys);
-    std::string host_path = tc.path;
-    std::replace(host_path.begin(), host_path.end(), '\\', '/');
     if (tc.path[0] == 'C') {
-      EXPECT_EQ(HostExists(host_path), tc.made);
+      EXPECT_EQ(DosDirectoryExists(tc.path), tc.made);
     }
     EXPECT_EQ(StoredKeywords().size(), tc.records);
     kv::KEY = kv::KeyRecord{};

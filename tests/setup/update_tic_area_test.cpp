@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@ using kvtest::Join;
 using kvtest::kEsc;
 using kvtest::kOk;
 using kvtest::kPlus;
+using kvtest::RecallFields;
 using kvtest::kTab;
 using kvtest::Typed;
 
@@ -146,7 +146,7 @@ TEST_F(UpdateTicAreaForm, PasswordAndForwardPathKeepTheirCase) {
 TEST_F(UpdateTicAreaForm, InsertSeriesRecallsTheLastAddedAreaFieldByFieldWithTheForwardBox) {
   const std::vector<int> first = Join({Typed("NET1"), kTab, Typed("C:\\NET1"), kTab, {ui::kEnd}, Typed("X"), kTab,
                                        Typed("pw"), kTab, kSpace, kTab, Typed("D:\\OUT"), kOk});
-  const std::vector<int> second = Join({Typed("NET2"), kTab, kPlus, kTab, kPlus, kTab, kPlus, kTab, kPlus, kTab, kPlus, kOk});
+  const std::vector<int> second = Join({Typed("NET2"), kTab, RecallFields(5), kOk});
   RunForm(kv::UpdateTicArea, ui::kIns, Join({first, second, kEsc}));
   // The browse finds the second area as the current one.
   EXPECT_EQ(kv::TIC.AREA.str(), "NET2");
@@ -198,9 +198,7 @@ TEST_F(UpdateTicAreaForm, OkMakesTheAreaDirectoryWhenDosCouldNameIt) {
       keys = Join({Typed("NET1"), kTab, Typed(tc.path), kTab, kTab, kTab, kTab, Typed("C:\\FWD"), kOk, kEsc});
     }
     RunForm(kv::UpdateTicArea, tc.request, keys);
-    std::string host_path = tc.path;
-    std::replace(host_path.begin(), host_path.end(), '\\', '/');
-    EXPECT_EQ(HostExists(host_path), tc.made);
+    EXPECT_EQ(DosDirectoryExists(tc.path), tc.made);
     EXPECT_FALSE(HostExists("C:/FWD"));
     EXPECT_EQ(StoredAreas().size(), tc.areas);
   }
