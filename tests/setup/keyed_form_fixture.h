@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,25 @@
 #include "tests/support/screen_helper.h"
 
 namespace kvtest {
+
+// OK on a form whose record names a directory: an insert typing the path, or a delete of the
+// fixture's record once the path is stored in it; whether the directory was made, and the records left.
+struct DirectoryOnOkCase {
+  const char* name;
+  int request;
+  std::string path;
+  bool made;
+  size_t records;
+};
+
+// What the directory cases need of one form.
+struct DirectoryOnOkForm {
+  void (*form)();
+  std::function<void()> start_case;                              // the cases start alike
+  std::function<void(const std::string& path)> store_path;       // into the fixture's record, before a delete
+  std::function<std::vector<int>(const std::string& path)> insert_keys;
+  std::function<void(const DirectoryOnOkCase&)> check_after;    // the records left, and what else OK made
+};
 
 class KeyedFormTest : public SetupFormTest {
  protected:
@@ -41,6 +62,26 @@ class KeyedFormTest : public SetupFormTest {
   bool DosDirectoryExists(std::string dos_path) const {
     std::replace(dos_path.begin(), dos_path.end(), '\\', '/');
     return HostExists(dos_path);
+  }
+  // A directory on an unmapped drive cannot be looked at: only its record is checked.
+  void CheckDirectoriesOnOk(const DirectoryOnOkForm& form, const std::vector<DirectoryOnOkCase>& cases) {
+    for (const DirectoryOnOkCase& tc : cases) {
+      SCOPED_TRACE(tc.name);
+      NewScreen();
+      form.start_case();
+      std::vector<int> keys;
+      if (tc.request == rt::ui::kDel) {
+        ASSERT_NO_FATAL_FAILURE(form.store_path(tc.path));
+        keys = kOk;
+      } else {
+        keys = form.insert_keys(tc.path);
+      }
+      RunForm(form.form, tc.request, keys);
+      if (tc.path[0] == 'C') {
+        EXPECT_EQ(DosDirectoryExists(tc.path), tc.made);
+      }
+      form.check_after(tc);
+    }
   }
   void TearDown() override {
     screen_.reset();

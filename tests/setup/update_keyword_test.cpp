@@ -196,14 +196,7 @@ TEST_F(UpdateKeywordForm, DuplicateReportsNameEachDuplicatedKey) {
 // OK makes the path's directory before anything else, whatever is written; a path DOS could not
 // name, or one on a drive not mapped, makes nothing and the record is written all the same.
 TEST_F(UpdateKeywordForm, OkMakesThePathDirectoryWhenDosCouldNameIt) {
-  struct Case {
-    const char* name;
-    int request;
-    std::string path;
-    bool made;
-    size_t records;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<kvtest::DirectoryOnOkCase> cases = {
       {"insert", ui::kIns, "C:\\NEWS", true, 2},
       {"insert, one level below an existing one", ui::kIns, "C:\\UPLOAD\\NEWS", true, 2},
       {"insert, long name", ui::kIns, "C:\\NEWSLETTERS", false, 2},
@@ -211,27 +204,23 @@ TEST_F(UpdateKeywordForm, OkMakesThePathDirectoryWhenDosCouldNameIt) {
       {"insert, drive not mapped", ui::kIns, "Q:\\NEWS", false, 2},
       {"delete", ui::kDel, "C:\\GONE", true, 0},
   };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    NewScreen();
-    std::vector<int> keys;
-    if (tc.request == ui::kDel) {
-      ReadRule("GAME");
-      kv::KEY.PATH = tc.path;
-      ASSERT_TRUE(kv::KeyFile.Put());
-      keys = kOk;
-    } else {
-      keys = Join({Rule("1", "NEWS", "", "", tc.path, ""), kOk, kEsc});
-    }
-    RunForm(kv::UpdateKeyword, tc.request, keys);
-    if (tc.path[0] == 'C') {
-      EXPECT_EQ(DosDirectoryExists(tc.path), tc.made);
-    }
-    EXPECT_EQ(StoredKeywords().size(), tc.records);
-    kv::KEY = kv::KeyRecord{};
-    kv::KEY.PHRASE = "NEWS";
-    if (kv::KeyFile.GetByKey(kv::keys::kKeyPhrase)) kv::KeyFile.Delete();
-  }
+  CheckDirectoriesOnOk(
+      {.form = kv::UpdateKeyword,
+       .start_case =
+           [] {
+             kv::KEY = kv::KeyRecord{};
+             kv::KEY.PHRASE = "NEWS";
+             if (kv::KeyFile.GetByKey(kv::keys::kKeyPhrase)) kv::KeyFile.Delete();
+           },
+       .store_path =
+           [this](const std::string& path) {
+             ReadRule("GAME");
+             kv::KEY.PATH = path;
+             ASSERT_TRUE(kv::KeyFile.Put());
+           },
+       .insert_keys = [](const std::string& path) { return Join({Rule("1", "NEWS", "", "", path, ""), kOk, kEsc}); },
+       .check_after = [this](const kvtest::DirectoryOnOkCase& tc) { EXPECT_EQ(StoredKeywords().size(), tc.records); }},
+      cases);
 }
 
 }  // namespace

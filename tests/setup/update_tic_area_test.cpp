@@ -172,36 +172,30 @@ TEST_F(UpdateTicAreaForm, RecallInChangeModeBlanks) {
 
 // The area's path is made on OK, also for a delete; the forward path never is.
 TEST_F(UpdateTicAreaForm, OkMakesTheAreaDirectoryWhenDosCouldNameIt) {
-  struct Case {
-    const char* name;
-    int request;
-    std::string path;
-    bool made;
-    size_t areas;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<kvtest::DirectoryOnOkCase> cases = {
       {"insert", ui::kIns, "C:\\NET1", true, 2},
       {"insert, long name", ui::kIns, "C:\\NETWORKONE", false, 2},
       {"delete", ui::kDel, "C:\\GONE", true, 0},
   };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    NewScreen();
-    KeepOnlyTheFixtureArea();
-    std::vector<int> keys;
-    if (tc.request == ui::kDel) {
-      ReadArea("AREA9");
-      kv::TIC.PATH = tc.path;
-      ASSERT_TRUE(kv::TicFile.Put());
-      keys = kOk;
-    } else {
-      keys = Join({Typed("NET1"), kTab, Typed(tc.path), kTab, kTab, kTab, kTab, Typed("C:\\FWD"), kOk, kEsc});
-    }
-    RunForm(kv::UpdateTicArea, tc.request, keys);
-    EXPECT_EQ(DosDirectoryExists(tc.path), tc.made);
-    EXPECT_FALSE(HostExists("C:/FWD"));
-    EXPECT_EQ(StoredAreas().size(), tc.areas);
-  }
+  CheckDirectoriesOnOk(
+      {.form = kv::UpdateTicArea,
+       .start_case = [this] { KeepOnlyTheFixtureArea(); },
+       .store_path =
+           [this](const std::string& path) {
+             ReadArea("AREA9");
+             kv::TIC.PATH = path;
+             ASSERT_TRUE(kv::TicFile.Put());
+           },
+       .insert_keys =
+           [](const std::string& path) {
+             return Join({Typed("NET1"), kTab, Typed(path), kTab, kTab, kTab, kTab, Typed("C:\\FWD"), kOk, kEsc});
+           },
+       .check_after =
+           [this](const kvtest::DirectoryOnOkCase& tc) {
+             EXPECT_FALSE(HostExists("C:/FWD"));
+             EXPECT_EQ(StoredAreas().size(), tc.records);
+           }},
+      cases);
 }
 
 }  // namespace
