@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/data_file.h"
 #include "runtime/ui/virtual_terminal.h"
 #include "tests/setup/key_script.h"
 #include "tests/setup/setup_form_fixture.h"
@@ -33,6 +34,17 @@ struct DirectoryOnOkForm {
   std::function<std::vector<int>(const std::string& path)> insert_keys;
   std::function<void(const DirectoryOnOkCase&)> check_after;    // the records left, and what else OK made
 };
+
+// The records of a table in the order of one key; the record buffer is left as it was.
+template <class Record>
+std::vector<Record> StoredInKeyOrder(rt::DataFile& file, Record& buffer, int key) {
+  const Record in_memory = buffer;
+  std::vector<Record> stored;
+  file.SetToStart(key);
+  while (file.Next()) stored.push_back(buffer);
+  buffer = in_memory;
+  return stored;
+}
 
 class KeyedFormTest : public SetupFormTest {
  protected:

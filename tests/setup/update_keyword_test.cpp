@@ -36,12 +36,7 @@ class UpdateKeywordForm : public kvtest::KeyedFormTest {
   }
   // The stored rules in phrase order; KEY is left as it was.
   std::vector<kv::KeyRecord> StoredKeywords() {
-    const kv::KeyRecord in_memory = kv::KEY;
-    std::vector<kv::KeyRecord> stored;
-    kv::KeyFile.SetToStart(kv::keys::kKeyPhrase);
-    while (kv::KeyFile.Next()) stored.push_back(kv::KEY);
-    kv::KEY = in_memory;
-    return stored;
+    return kvtest::StoredInKeyOrder(kv::KeyFile, kv::KEY, kv::keys::kKeyPhrase);
   }
   // Reads the stored rule with the phrase into KEY, as a browse does before a change or delete.
   void ReadRule(std::string_view phrase) {

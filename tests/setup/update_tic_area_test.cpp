@@ -47,12 +47,7 @@ class UpdateTicAreaForm : public kvtest::KeyedFormTest {
   }
   // The stored areas in area order; TIC is left as it was.
   std::vector<kv::TicRecord> StoredAreas() {
-    const kv::TicRecord in_memory = kv::TIC;
-    std::vector<kv::TicRecord> stored;
-    kv::TicFile.SetToStart(kv::keys::kTicArea);
-    while (kv::TicFile.Next()) stored.push_back(kv::TIC);
-    kv::TIC = in_memory;
-    return stored;
+    return kvtest::StoredInKeyOrder(kv::TicFile, kv::TIC, kv::keys::kTicArea);
   }
   // The stored area, read into TIC as a browse does before a change or delete.
   void ReadArea(std::string_view area) {
