@@ -11,26 +11,20 @@
 #include "runtime/dos_view.h"
 #include "runtime/ui/keys.h"
 #include "app/globals.h"
+#include "tests/setup/archiver_page_unzip.h"
+#include "tests/setup/key_script.h"
 #include "tests/setup/setup_form_fixture.h"
-#include "tests/support/archive_maker.h"
 #include "tests/support/child_recorder.h"
 #include "tests/support/screen_helper.h"
-#include "tests/support/settings_helper.h"
 
 namespace {
 
 namespace ui = rt::ui;
 
-const int kAltO = ui::AltKey('O');
-const int kAltC = ui::AltKey('C');
-
-std::vector<int> Typed(std::string_view text) { return {text.begin(), text.end()}; }
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> keys;
-  for (const std::vector<int>& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
+using kvtest::Join;
+using kvtest::kAltC;
+using kvtest::kAltO;
+using kvtest::Typed;
 
 // The pages show their count two digits wide, page 1 one digit wide.
 std::string SingleBlanks(std::string text) {
@@ -168,25 +162,16 @@ TEST_F(ProcessCustomTest, BlankDirectoryToProcessIsHandedToTheRun) {
 // A command changed on the archiver page is this run's alone; the stored one comes back for later runs.
 TEST_F(ProcessCustomTest, UnzipCommandFromTheArchiverPageIsUsedByThisRunOnly) {
   kvtest::ChildRecorder recorder(drives_->Host('C', "BIN"));
-  recorder.Install("newunzip");
-  kvtest::UseSettings({}, {{"PATH", "C:\\BIN"}});
-  ASSERT_TRUE(kvtest::MakeArchive(*drives_, 'C', "UPLOAD/TOOLS.ZIP", kvtest::Packer::kZip,
-                                  {{"FILE_ID.DIZ", kvtest::DosText({"A tool"})}}));
+  ASSERT_NO_FATAL_FAILURE(kvtest::PrepareNewUnzipFromArchiverPage(*drives_, recorder));
   StoreConfiguration({"C:\\UPLOAD"});
   const kv::ConRecord stored = Stored();
   kv::ZipExtractCommand = "PKUNZIP";  // not on the PATH: a run with it starts nothing
-  kvtest::PageAction() = [](int page, rt::Byte) {
-    if (page == 5) kv::CON.PKUNZIP = "NEWUNZIP";
-  };
   for (int key : {ui::kAlt5, kAltO}) session_->Key(key);
   kv::ProcessCustom(kvtest::StandInPages);
   EXPECT_EQ(session_->Pending(), 0u) << session_->Text();
 
-  const std::vector<kvtest::RecordedRun> runs = recorder.Runs();
-  ASSERT_FALSE(runs.empty()) << session_->Text();
-  bool named_the_archive = false;
-  for (const std::string& arg : runs.front().args) named_the_archive |= arg.find("TOOLS.ZIP") != std::string::npos;
-  EXPECT_TRUE(named_the_archive);
+  ASSERT_FALSE(recorder.Runs().empty()) << session_->Text();
+  EXPECT_TRUE(kvtest::FirstRunNamedTheArchive(recorder));
   EXPECT_EQ(kv::ZipExtractCommand.str(), "PKUNZIP");
   EXPECT_TRUE(SameRecord(kv::CON, stored));
   EXPECT_TRUE(SameRecord(Stored(), stored));

@@ -11,18 +11,20 @@
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "app/globals.h"
+#include "tests/setup/archiver_page_unzip.h"
+#include "tests/setup/key_script.h"
 #include "tests/setup/setup_form_fixture.h"
-#include "tests/support/archive_maker.h"
 #include "tests/support/child_recorder.h"
 #include "tests/support/screen_helper.h"
-#include "tests/support/settings_helper.h"
 
 namespace {
 
 namespace ui = rt::ui;
 
-const int kAltO = ui::AltKey('O');
-const int kAltC = ui::AltKey('C');
+using kvtest::Join;
+using kvtest::kAltC;
+using kvtest::kAltO;
+using kvtest::Typed;
 
 class SetupGeneral : public kvtest::SetupFormTest {
  protected:
@@ -32,14 +34,6 @@ class SetupGeneral : public kvtest::SetupFormTest {
     EXPECT_EQ(session_->Pending(), 0u) << session_->Text();
   }
 };
-
-std::vector<int> Typed(std::string_view text) { return {text.begin(), text.end()}; }
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> keys;
-  for (const std::vector<int>& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
 
 TEST_F(SetupGeneral, ShowsPageOneWithTheStoredValues) {
   StoreConfiguration();
@@ -171,25 +165,16 @@ TEST_F(SetupGeneral, LookupsFillTheirFieldOrLeaveItAlone) {
 // A command stored on the archiver page is the one the next run starts, without a restart.
 TEST_F(SetupGeneral, StoredUnzipCommandIsUsedByTheNextRun) {
   kvtest::ChildRecorder recorder(drives_->Host('C', "BIN"));
-  recorder.Install("newunzip");
-  kvtest::UseSettings({}, {{"PATH", "C:\\BIN"}});
-  ASSERT_TRUE(kvtest::MakeArchive(*drives_, 'C', "UPLOAD/TOOLS.ZIP", kvtest::Packer::kZip,
-                                  {{"FILE_ID.DIZ", kvtest::DosText({"A tool"})}}));
+  ASSERT_NO_FATAL_FAILURE(kvtest::PrepareNewUnzipFromArchiverPage(*drives_, recorder));
   StoreConfiguration({"C:\\UPLOAD"});
   kv::ZipExtractCommand = "PKUNZIP";
-  kvtest::PageAction() = [](int page, rt::Byte) {
-    if (page == 5) kv::CON.PKUNZIP = "NEWUNZIP";
-  };
   Run({ui::kAlt5, kAltO});
   EXPECT_EQ(Stored().PKUNZIP.str(), "NEWUNZIP");
   EXPECT_EQ(kv::ZipExtractCommand.str(), "NEWUNZIP");
 
   kv::RunProcessing();
-  const std::vector<kvtest::RecordedRun> runs = recorder.Runs();
-  ASSERT_FALSE(runs.empty()) << session_->Text();
-  bool named_the_archive = false;
-  for (const std::string& arg : runs.front().args) named_the_archive |= arg.find("TOOLS.ZIP") != std::string::npos;
-  EXPECT_TRUE(named_the_archive);
+  ASSERT_FALSE(recorder.Runs().empty()) << session_->Text();
+  EXPECT_TRUE(kvtest::FirstRunNamedTheArchive(recorder));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "setup/setup_general.h"
+#include "tests/setup/key_script.h"
+#include "tests/setup/keyword_table.h"
 #include "tests/setup/setup_form_fixture.h"
 #include "tests/support/screen_helper.h"
 #include "tests/support/station.h"
@@ -21,16 +23,9 @@ namespace {
 
 namespace ui = rt::ui;
 
-const int kAltO = ui::AltKey('O');
-const int kAltC = ui::AltKey('C');
-
-std::vector<int> Typed(std::string_view text) { return {text.begin(), text.end()}; }
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> keys;
-  for (const std::vector<int>& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
+using kvtest::Join;
+using kvtest::kAltO;
+using kvtest::Typed;
 
 // The other station, with its own CON buffer: open shared; hold and read record arg; put the
 // record read with a new processing directory; delete it; release the hold.
@@ -289,14 +284,7 @@ class KeyedForm : public kvtest::SetupFormTest {
  protected:
   void SetUp() override {
     SetupFormTest::SetUp();
-    kv::KeywordFilePath = "C:\\KV_Key";
-    ASSERT_TRUE(kv::KeyFile.Create());
-    ASSERT_TRUE(kv::KeyFile.Open());
-    kv::KEY = kv::KeyRecord{};
-    kv::KEY.ORDER = 5;
-    kv::KEY.PHRASE = "GAME";
-    ASSERT_TRUE(kv::KeyFile.Add());
-    kv::KEY = kv::KeyRecord{};
+    ASSERT_NO_FATAL_FAILURE(kvtest::CreateKeywordTable(5, "GAME"));
   }
   void TearDown() override {
     kv::KeyFile.Close();

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/keys.h"
 #include "app/globals.h"
 #include "tests/setup/keyed_form_fixture.h"
+#include "tests/setup/keyword_table.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ using kvtest::Join;
 using kvtest::kEsc;
 using kvtest::kOk;
 using kvtest::kPlus;
+using kvtest::RecallFields;
 using kvtest::kTab;
 using kvtest::Typed;
 
@@ -27,16 +28,7 @@ class UpdateKeywordForm : public kvtest::KeyedFormTest {
  protected:
   void SetUp() override {
     KeyedFormTest::SetUp();
-    kv::KeywordFilePath = "C:\\KV_Key";
-    ASSERT_TRUE(kv::KeyFile.Create());
-    ASSERT_TRUE(kv::KeyFile.Open());
-    kv::KEY = kv::KeyRecord{};
-    kv::KEY.ORDER = 5;
-    kv::KEY.PHRASE = "GAME";
-    kv::KEY.PHRASE2 = "BOARD";
-    kv::KEY.PATH = "C:\\FILES\\GAMES";
-    ASSERT_TRUE(kv::KeyFile.Add());
-    kv::KEY = kv::KeyRecord{};
+    ASSERT_NO_FATAL_FAILURE(kvtest::CreateKeywordTable(5, "GAME", "BOARD", "C:\\FILES\\GAMES"));
   }
   void TearDown() override {
     kv::KeyFile.Close();
@@ -44,12 +36,7 @@ class UpdateKeywordForm : public kvtest::KeyedFormTest {
   }
   // The stored rules in phrase order; KEY is left as it was.
   std::vector<kv::KeyRecord> StoredKeywords() {
-    const kv::KeyRecord in_memory = kv::KEY;
-    std::vector<kv::KeyRecord> stored;
-    kv::KeyFile.SetToStart(kv::keys::kKeyPhrase);
-    while (kv::KeyFile.Next()) stored.push_back(kv::KEY);
-    kv::KEY = in_memory;
-    return stored;
+    return kvtest::StoredInKeyOrder(kv::KeyFile, kv::KEY, kv::keys::kKeyPhrase);
   }
   // Reads the stored rule with the phrase into KEY, as a browse does before a change or delete.
   void ReadRule(std::string_view phrase) {
@@ -72,7 +59,7 @@ TEST_F(UpdateKeywordForm, InsertSeriesRecallsTheLastAddedRecordFieldByField) {
   const std::vector<int> keys = Join({
       Rule("10", "ARCADE", "DOS", "EGA", "C:\\FILES\\ARCADE", "C:\\FILES\\ARCADE\\FILES.BBS"), kOk,
       // The second record recalls every field of the first but its phrase.
-      kPlus, kTab, Typed("PUZZLE"), kTab, kPlus, kTab, kPlus, kTab, kPlus, kTab, kPlus, kOk,
+      kPlus, kTab, Typed("PUZZLE"), kTab, RecallFields(4), kOk,
       // The third recalls from the second, not the first.
       Typed("11"), kTab, kPlus, kTab, Typed("WIN"), kTab, kTab, Typed("C:\\FILES\\WIN"), kOk, kEsc});
   RunForm(kv::UpdateKeyword, ui::kIns, keys);
@@ -204,14 +191,7 @@ TEST_F(UpdateKeywordForm, DuplicateReportsNameEachDuplicatedKey) {
 // OK makes the path's directory before anything else, whatever is written; a path DOS could not
 // name, or one on a drive not mapped, makes nothing and the record is written all the same.
 TEST_F(UpdateKeywordForm, OkMakesThePathDirectoryWhenDosCouldNameIt) {
-  struct Case {
-    const char* name;
-    int request;
-    std::string path;
-    bool made;
-    size_t records;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<kvtest::DirectoryOnOkCase> cases = {
       {"insert", ui::kIns, "C:\\NEWS", true, 2},
       {"insert, one level below an existing one", ui::kIns, "C:\\UPLOAD\\NEWS", true, 2},
       {"insert, long name", ui::kIns, "C:\\NEWSLETTERS", false, 2},
@@ -219,29 +199,23 @@ TEST_F(UpdateKeywordForm, OkMakesThePathDirectoryWhenDosCouldNameIt) {
       {"insert, drive not mapped", ui::kIns, "Q:\\NEWS", false, 2},
       {"delete", ui::kDel, "C:\\GONE", true, 0},
   };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    NewScreen();
-    std::vector<int> keys;
-    if (tc.request == ui::kDel) {
-      ReadRule("GAME");
-      kv::KEY.PATH = tc.path;
-      ASSERT_TRUE(kv::KeyFile.Put());
-      keys = kOk;
-    } else {
-      keys = Join({Rule("1", "NEWS", "", "", tc.path, ""), kOk, kEsc});
-    }
-    RunForm(kv::UpdateKeyword, tc.request, keys);
-    std::string host_path = tc.path;
-    std::replace(host_path.begin(), host_path.end(), '\\', '/');
-    if (tc.path[0] == 'C') {
-      EXPECT_EQ(HostExists(host_path), tc.made);
-    }
-    EXPECT_EQ(StoredKeywords().size(), tc.records);
-    kv::KEY = kv::KeyRecord{};
-    kv::KEY.PHRASE = "NEWS";
-    if (kv::KeyFile.GetByKey(kv::keys::kKeyPhrase)) kv::KeyFile.Delete();
-  }
+  CheckDirectoriesOnOk(
+      {.form = kv::UpdateKeyword,
+       .start_case =
+           [] {
+             kv::KEY = kv::KeyRecord{};
+             kv::KEY.PHRASE = "NEWS";
+             if (kv::KeyFile.GetByKey(kv::keys::kKeyPhrase)) kv::KeyFile.Delete();
+           },
+       .store_path =
+           [this](const std::string& path) {
+             ReadRule("GAME");
+             kv::KEY.PATH = path;
+             ASSERT_TRUE(kv::KeyFile.Put());
+           },
+       .insert_keys = [](const std::string& path) { return Join({Rule("1", "NEWS", "", "", path, ""), kOk, kEsc}); },
+       .check_after = [this](const kvtest::DirectoryOnOkCase& tc) { EXPECT_EQ(StoredKeywords().size(), tc.records); }},
+      cases);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@ using kvtest::Join;
 using kvtest::kEsc;
 using kvtest::kOk;
 using kvtest::kPlus;
+using kvtest::RecallFields;
 using kvtest::kTab;
 using kvtest::Typed;
 
@@ -47,12 +47,7 @@ class UpdateTicAreaForm : public kvtest::KeyedFormTest {
   }
   // The stored areas in area order; TIC is left as it was.
   std::vector<kv::TicRecord> StoredAreas() {
-    const kv::TicRecord in_memory = kv::TIC;
-    std::vector<kv::TicRecord> stored;
-    kv::TicFile.SetToStart(kv::keys::kTicArea);
-    while (kv::TicFile.Next()) stored.push_back(kv::TIC);
-    kv::TIC = in_memory;
-    return stored;
+    return kvtest::StoredInKeyOrder(kv::TicFile, kv::TIC, kv::keys::kTicArea);
   }
   // The stored area, read into TIC as a browse does before a change or delete.
   void ReadArea(std::string_view area) {
@@ -146,7 +141,7 @@ TEST_F(UpdateTicAreaForm, PasswordAndForwardPathKeepTheirCase) {
 TEST_F(UpdateTicAreaForm, InsertSeriesRecallsTheLastAddedAreaFieldByFieldWithTheForwardBox) {
   const std::vector<int> first = Join({Typed("NET1"), kTab, Typed("C:\\NET1"), kTab, {ui::kEnd}, Typed("X"), kTab,
                                        Typed("pw"), kTab, kSpace, kTab, Typed("D:\\OUT"), kOk});
-  const std::vector<int> second = Join({Typed("NET2"), kTab, kPlus, kTab, kPlus, kTab, kPlus, kTab, kPlus, kTab, kPlus, kOk});
+  const std::vector<int> second = Join({Typed("NET2"), kTab, RecallFields(5), kOk});
   RunForm(kv::UpdateTicArea, ui::kIns, Join({first, second, kEsc}));
   // The browse finds the second area as the current one.
   EXPECT_EQ(kv::TIC.AREA.str(), "NET2");
@@ -172,38 +167,30 @@ TEST_F(UpdateTicAreaForm, RecallInChangeModeBlanks) {
 
 // The area's path is made on OK, also for a delete; the forward path never is.
 TEST_F(UpdateTicAreaForm, OkMakesTheAreaDirectoryWhenDosCouldNameIt) {
-  struct Case {
-    const char* name;
-    int request;
-    std::string path;
-    bool made;
-    size_t areas;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<kvtest::DirectoryOnOkCase> cases = {
       {"insert", ui::kIns, "C:\\NET1", true, 2},
       {"insert, long name", ui::kIns, "C:\\NETWORKONE", false, 2},
       {"delete", ui::kDel, "C:\\GONE", true, 0},
   };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    NewScreen();
-    KeepOnlyTheFixtureArea();
-    std::vector<int> keys;
-    if (tc.request == ui::kDel) {
-      ReadArea("AREA9");
-      kv::TIC.PATH = tc.path;
-      ASSERT_TRUE(kv::TicFile.Put());
-      keys = kOk;
-    } else {
-      keys = Join({Typed("NET1"), kTab, Typed(tc.path), kTab, kTab, kTab, kTab, Typed("C:\\FWD"), kOk, kEsc});
-    }
-    RunForm(kv::UpdateTicArea, tc.request, keys);
-    std::string host_path = tc.path;
-    std::replace(host_path.begin(), host_path.end(), '\\', '/');
-    EXPECT_EQ(HostExists(host_path), tc.made);
-    EXPECT_FALSE(HostExists("C:/FWD"));
-    EXPECT_EQ(StoredAreas().size(), tc.areas);
-  }
+  CheckDirectoriesOnOk(
+      {.form = kv::UpdateTicArea,
+       .start_case = [this] { KeepOnlyTheFixtureArea(); },
+       .store_path =
+           [this](const std::string& path) {
+             ReadArea("AREA9");
+             kv::TIC.PATH = path;
+             ASSERT_TRUE(kv::TicFile.Put());
+           },
+       .insert_keys =
+           [](const std::string& path) {
+             return Join({Typed("NET1"), kTab, Typed(path), kTab, kTab, kTab, kTab, Typed("C:\\FWD"), kOk, kEsc});
+           },
+       .check_after =
+           [this](const kvtest::DirectoryOnOkCase& tc) {
+             EXPECT_FALSE(HostExists("C:/FWD"));
+             EXPECT_EQ(StoredAreas().size(), tc.records);
+           }},
+      cases);
 }
 
 }  // namespace
