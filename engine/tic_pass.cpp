@@ -83,9 +83,10 @@ void TransferFile(bool (*operation)(std::string_view, std::string_view), std::st
                     name + " not " + std::string(past) + " to", target, error);
 }
 
-// A move never replaces a file: when the target exists the file stays where it is.
+// A move never replaces a file: when the target exists the file stays where it is. The directory
+// may lie on another drive or file system, where the file is copied and then removed.
 void MoveFile(const std::string& name, const std::string& directory) {
-  TransferFile(rt::TextFile::Rename, "move", "moved", name, directory);
+  TransferFile(rt::TextFile::Move, "move", "moved", name, directory);
 }
 
 // A copy replaces a file of the same name at the target.

@@ -218,7 +218,7 @@ TEST_F(TicPassTest, UnknownAreaIsAddedWithItsTagAloneAndTheFileGoesByTheDefaults
   EXPECT_EQ(kv::TicFile.Records(), 1u) << "the second tag is the same area in other letters";
 }
 
-enum class Outcome { kPlaced, kLeft, kDeleted, kMoved, kMovedToRoot };
+enum class Outcome { kPlaced, kLeft, kDeleted, kMoved, kMovedToRoot, kMovedToDriveD };
 
 struct PasswordCase {
   const char* what;
@@ -249,7 +249,9 @@ TEST_F(TicPassTest, PasswordCheckAndWhatAFailureDoes) {
       {"Delete File", 1, "SECRET", kWrong, "Delete File", "", Outcome::kDeleted},
       {"Move File to", 1, "SECRET", kWrong, "Move File t", "C:\\FAILED", Outcome::kMoved},
       {"Move File to a blank directory", 1, "SECRET", kWrong, "Move File t", "", Outcome::kMovedToRoot},
+      {"Move File to another drive", 1, "SECRET", kWrong, "Move File t", "D:\\FAILED", Outcome::kMovedToDriveD},
   };
+  drives_->MakeDir('D', "FAILED");
   for (const PasswordCase& c : cases) {
     SCOPED_TRACE(c.what);
     ForgetAreas();
@@ -268,11 +270,14 @@ TEST_F(TicPassTest, PasswordCheckAndWhatAFailureDoes) {
     EXPECT_EQ(Exists("UP/ALPHA.TIC"), placed || left);
     EXPECT_EQ(Exists("FAILED/ALPHA.ZIP") && Exists("FAILED/ALPHA.TIC"), c.outcome == Outcome::kMoved);
     EXPECT_EQ(Exists("ALPHA.ZIP") && Exists("ALPHA.TIC"), c.outcome == Outcome::kMovedToRoot);
+    EXPECT_EQ(drives_->HostExists('D', "FAILED/ALPHA.ZIP") && drives_->HostExists('D', "FAILED/ALPHA.TIC"),
+              c.outcome == Outcome::kMovedToDriveD);
     EXPECT_EQ(QueueNames(), left ? std::vector<std::string>{"ALPHA.ZIP"} : std::vector<std::string>{});
     EXPECT_TRUE(kv::TIC.AREA.blank());
     for (const char* path : {"AREA/AREA.BBS", "AREA/ALPHA.ZIP", "UP/ALPHA.TIC", "FAILED/ALPHA.ZIP",
                              "FAILED/ALPHA.TIC", "ALPHA.ZIP", "ALPHA.TIC"}) {
       std::remove(drives_->Host('C', path).c_str());
+      std::remove(drives_->Host('D', path).c_str());
     }
   }
 }
