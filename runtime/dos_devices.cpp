@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -39,23 +38,6 @@ bool IsCommand(const std::string& setting) { return setting.front() == '|'; }
 
 std::vector<std::string> CommandWords(const std::string& setting) { return SplitWords(setting.substr(1)); }
 
-// The host executable of a command device's program: a path as written, a bare name on the PATH.
-std::optional<std::string> FindHostProgram(const std::string& program) {
-  if (program.find('/') != std::string::npos) {
-    return host::IsExecutableFile(program) ? std::optional<std::string>(program) : std::nullopt;
-  }
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/bin:/bin";
-  while (!dirs.empty()) {
-    const size_t colon = dirs.find(':');
-    const std::string dir(dirs.substr(0, colon));
-    const std::string candidate = host::Join(dir.empty() ? "." : dir, program);
-    if (host::IsExecutableFile(candidate)) return candidate;
-    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-  }
-  return std::nullopt;
-}
-
 int OpenForWriting(const std::string& host) {
   // A device node must not block the program when nothing is attached to it.
   return ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -68,7 +50,7 @@ bool DeviceReady(std::string_view device) {
   if (!setting) return false;
   if (IsCommand(*setting)) {
     const std::vector<std::string> words = CommandWords(*setting);
-    return !words.empty() && FindHostProgram(words.front());
+    return !words.empty() && !host::FindHostProgram(words.front()).empty();
   }
   const int fd = OpenForWriting(*setting);
   if (fd < 0) return false;
@@ -96,8 +78,8 @@ bool DeviceReport::Open(std::string_view device) {
     return true;
   }
   std::vector<std::string> words = CommandWords(*setting);
-  const std::optional<std::string> program = words.empty() ? std::nullopt : FindHostProgram(words.front());
-  if (!program) {
+  const std::string program = words.empty() ? std::string() : host::FindHostProgram(words.front());
+  if (program.empty()) {
     SetError(err::kFileNotFound);
     return false;
   }
@@ -116,7 +98,7 @@ bool DeviceReport::Open(std::string_view device) {
   std::vector<char*> argv = PointerVector(words);
   std::vector<char*> envp = PointerVector(environment);
   pid_t pid = -1;
-  const int error = ::posix_spawn(&pid, program->c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe_fds[0]);
   if (error != 0) {

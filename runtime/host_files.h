@@ -27,6 +27,9 @@ bool Inside(const std::string& path, const std::string& root);
 std::string Cwd();
 bool IsDirectory(const std::string& path);
 bool IsExecutableFile(const std::string& path);
+// A host program for a name: a path (holding "/") as it is, a bare name searched on the host's own
+// PATH; "" when there is none, or for a DOS path, which names no host program.
+std::string FindHostProgram(const std::string& name);
 // Copies from's bytes, mode and modification time to a new file to, which must not exist yet
 // (not even as a symbolic link), synced to disk. On failure nothing is left at to; returns 0 or
 // an errno.

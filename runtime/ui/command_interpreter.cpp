@@ -22,25 +22,6 @@
 namespace rt::ui {
 namespace {
 
-// A host program for a name: a path as it is, a bare name searched on the host's PATH.
-std::string FindHostProgram(const std::string& name) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return host::IsExecutableFile(name) ? name : std::string();
-  if (name.find_first_of("\\:") != std::string::npos) return {};  // a DOS path: not a host program
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (host::IsExecutableFile(candidate)) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
 // The resolution sets the error state when it fails; the report that opened the stop box must
 // not find another error afterwards.
 std::optional<ChildCommand> ResolveKeepingTheError(const std::string& command_line) {
@@ -59,10 +40,10 @@ ChildCommand InterpreterCommand() {
   if (!comspec.empty()) {
     if (std::optional<ChildCommand> command = ResolveKeepingTheError(comspec)) return *command;
   }
-  std::string program = FindHostProgram(comspec);
+  std::string program = host::FindHostProgram(comspec);
   if (program.empty()) {
     const char* shell = std::getenv("SHELL");
-    program = FindHostProgram(shell ? shell : "");
+    program = host::FindHostProgram(shell ? shell : "");
   }
   if (program.empty()) program = "/bin/sh";
   return {program, {program}};
