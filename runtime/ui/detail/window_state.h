@@ -88,6 +88,8 @@ struct Window::State {
   bool Selectable(int field) const { return Valid(field) && F(field).enabled && !C(field).display_only; }
   int ScreenRow(const Control& c) const { return row + c.row - 1; }
   int ScreenCol(const Control& c) const { return col + c.col - 1; }
+  // The field drawn as the one taking input.
+  bool ShownCurrent(int field) const { return open && field == selected && !completing; }
 
   // Drawing.
   void DrawWindow();
@@ -95,6 +97,9 @@ struct Window::State {
   void DrawDecoration(const Control& c);
   void DrawField(int field);
   void DrawEntry(int field);
+  void DrawCheck(int field);
+  void DrawOptions(int field);
+  void DrawButton(int field);
   void DrawList(int field);
   void PlaceCursor();
 
