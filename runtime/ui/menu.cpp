@@ -8,7 +8,6 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/detail/draw.h"
 #include "runtime/ui/detail/layer.h"
-#include "runtime/ui/help.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/screen.h"
@@ -262,7 +261,7 @@ int Pulldown::ItemNumber(std::string_view text) const {
 std::optional<Leaving> Pulldown::State::TakeAnywhere(const InputEvent& e) {
   const int key = e.key;
   if (key == kF1) {
-    ShowHelp(detail::HelpIdFor(decl.help_id));
+    detail::ReportHelp(decl.help_id);
     return Leaving{};
   }
   for (const auto& [n, p] : numbers) {

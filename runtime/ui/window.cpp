@@ -9,7 +9,6 @@
 #include "runtime/ui/detail/draw.h"
 #include "runtime/ui/detail/layer.h"
 #include "runtime/ui/detail/window_state.h"
-#include "runtime/ui/help.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 
@@ -297,7 +296,7 @@ int Window::Accept() {
     const detail::FieldKeys* keys = s.Valid(cur) ? &s.Keys(cur) : nullptr;
 
     if (key == kF1) {
-      ShowHelp(detail::HelpIdFor(s.decl.help_id));
+      detail::ReportHelp(s.decl.help_id);
       continue;
     }
     if (IsMouse(key)) {
