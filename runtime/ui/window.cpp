@@ -101,7 +101,7 @@ void Window::State::EnterField(int field) {
   edit.resize(static_cast<size_t>(fs.picture.edit_length), ' ');
   cursor = 0;
   offset = 0;
-  insert_mode = c.typing == 1;
+  insert_mode = c.typing == Typing::kInsert;
 }
 
 void Window::State::StoreField() {
