@@ -74,7 +74,6 @@ void UpdateSetupGeneral(SetupPageLookup page_procedures) {
   ui::SetLastKey(ui::kEnter);
 
   UpdateForm form({.file = &ConFile,
-                   .buffer = &CON,
                    .change_text = "Setup will be changed",
                    .position_key = -1,
                    .ok_caption = kSetupOk,

@@ -62,7 +62,6 @@ ui::WindowDecl UpdateKeywordWindowDecl(rt::FString<30>* action_text) {
 
 void UpdateKeyword() {
   UpdateForm form({.file = &KeyFile,
-                   .buffer = &KEY,
                    .change_text = ActionTextChange,
                    .position_key = keys::kKeyPhrase,
                    .ok_caption = kOk,

@@ -73,7 +73,6 @@ void DropTrailingBackslash() {
 
 void UpdateTicArea() {
   UpdateForm form({.file = &TicFile,
-                   .buffer = &TIC,
                    .change_text = ActionTextChange,
                    .position_key = keys::kTicArea,
                    .ok_caption = kOk,
