@@ -325,13 +325,7 @@ int Window::Accept() {
         continue;
       }
     }
-    if (key == kEsc) {
-      s.StoreField();
-      s.completed = 0;
-      s.changed = false;
-      s.DrawFields();
-      return 0;
-    }
+    if (key == kEsc) return s.EndByEsc();
     if (!keys) continue;
     Outcome how = keys->key(s, cur, key);
     if (how != Outcome::kContinue) return s.Finish(cur, how);
@@ -404,6 +398,14 @@ void Window::Display(int first, int last) {
   if (!s.open) return;
   for (int f = std::max(1, first); f <= std::min(last, s.Count()); ++f) s.DrawField(f);
   Refresh();
+}
+
+int Window::State::EndByEsc() {
+  StoreField();
+  completed = 0;
+  changed = false;
+  DrawFields();
+  return 0;
 }
 
 void Window::State::SetEnabled(int first, int last, bool on) {

@@ -124,6 +124,8 @@ struct Window::State {
   void MoveTo(int field);
   void MoveInto(int field);
   int Finish(int field, detail::Outcome how);
+  // Esc with no Esc button: the field's edit is kept, the accept ends with no field.
+  int EndByEsc();
   int FieldAt(int screen_row, int screen_col) const;
   int PressedButton(int current, int key) const;
   int FindHot(char letter, bool& is_prompt_target) const;
