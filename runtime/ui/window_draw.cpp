@@ -60,32 +60,40 @@ void Window::State::DrawField(int field) {
   }
 }
 
+// A check box's or an option's mark between its brackets, then its caption.
+void Window::State::DrawMarked(int r, int k, const char brackets[2], uint8_t mark, Attr box, Attr caption,
+                               const std::string& text) {
+  Screen& s = TheScreen();
+  s.Put(r, k, static_cast<uint8_t>(brackets[0]), box);
+  s.Put(r, k + 1, mark, box);
+  s.Put(r, k + 2, static_cast<uint8_t>(brackets[1]), box);
+  s.Put(r, k + 3, ' ', caption);
+  detail::DrawCaption(r, k + 4, text, caption, scheme.hot_letter);
+}
+
+Attr Window::State::CaptionAttr(int field) const {
+  const Control& c = C(field);
+  Attr a = c.colour ? c.colour : scheme.prompt;
+  return F(field).enabled ? a : DisabledAttr(a, scheme);
+}
+
+Attr Window::State::MarkAttr(int field, bool highlighted) const {
+  if (highlighted) return scheme.entry_selected;
+  return F(field).enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme);
+}
+
 void Window::State::DrawCheck(int field) {
   const Control& c = C(field);
-  const FieldState& fs = F(field);
-  Screen& s = TheScreen();
-  int r = ScreenRow(c), k = ScreenCol(c);
-  const bool current = ShownCurrent(field);
   const detail::Glyphs& g = detail::LookGlyphs();
-  Attr a = c.colour ? c.colour : scheme.prompt;
-  if (!fs.enabled) a = DisabledAttr(a, scheme);
-  Attr box = current ? scheme.entry_selected : (fs.enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme));
-  s.Put(r, k, '[', box);
-  s.Put(r, k + 1, c.var.Number() != 0 ? g.check_on : g.check_off, box);
-  s.Put(r, k + 2, ']', box);
-  s.Put(r, k + 3, ' ', a);
-  detail::DrawCaption(r, k + 4, c.text, a, scheme.hot_letter);
+  DrawMarked(ScreenRow(c), ScreenCol(c), "[]", c.var.Number() != 0 ? g.check_on : g.check_off,
+             MarkAttr(field, ShownCurrent(field)), CaptionAttr(field), c.text);
 }
 
 void Window::State::DrawOptions(int field) {
   const Control& c = C(field);
-  const FieldState& fs = F(field);
-  Screen& s = TheScreen();
   int r = ScreenRow(c), k = ScreenCol(c);
-  const bool current = ShownCurrent(field);
   const detail::Glyphs& g = detail::LookGlyphs();
-  Attr a = c.colour ? c.colour : scheme.prompt;
-  if (!fs.enabled) a = DisabledAttr(a, scheme);
+  const Attr a = CaptionAttr(field);
   if (c.height >= 3 && c.width >= 4) {
     detail::DrawFrame(r, k, c.height, c.width, Frame::kSingle, scheme.window, {}, 0);
     if (!c.text.empty()) detail::DrawCaption(r, k + 2, " " + c.text + " ", a, scheme.hot_letter);
@@ -95,14 +103,9 @@ void Window::State::DrawOptions(int field) {
   int chosen = OptionChoice(field);
   for (size_t i = 0; i < c.options.size(); ++i) {
     const OptionDecl& o = c.options[i];
-    int orow = row + o.row - 1, ocol = col + o.col - 1;
     bool on = chosen == static_cast<int>(i) + 1;
-    Attr box = current && on ? scheme.entry_selected : (fs.enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme));
-    s.Put(orow, ocol, '(', box);
-    s.Put(orow, ocol + 1, on ? g.radio_on : g.radio_off, box);
-    s.Put(orow, ocol + 2, ')', box);
-    s.Put(orow, ocol + 3, ' ', a);
-    detail::DrawCaption(orow, ocol + 4, o.text, a, scheme.hot_letter);
+    DrawMarked(row + o.row - 1, col + o.col - 1, "()", on ? g.radio_on : g.radio_off,
+               MarkAttr(field, ShownCurrent(field) && on), a, o.text);
   }
 }
 

@@ -40,10 +40,23 @@ TEST(UiMenu, ItemsAreNumberedInDeclarationOrder) {
   EXPECT_EQ(menu.ItemNumber("Kinds of Polygon"), 0);
 }
 
+// A key, or a click on a screen position.
+struct MenuEvent {
+  MenuEvent(int key) : key(key) {}  // NOLINT: a key list reads as plain key codes
+  static MenuEvent Click(int row, int col) {
+    MenuEvent e(0);
+    e.row = row;
+    e.col = col;
+    return e;
+  }
+  int key;
+  int row = 0, col = 0;  // a click when row is set
+};
+
 struct ChoiceCase {
   const char* name;
   int preselect;
-  std::vector<int> keys;
+  std::vector<MenuEvent> events;
   int chosen;
 };
 
@@ -68,6 +81,11 @@ TEST(UiMenu, OperatorChoices) {
       {"Left in a submenu steps back to its menu", -4, {ui::kLeft, ui::kDown, ui::kEnter}, -6},
       {"Right in a submenu opens the next menu", -4, {ui::kRight, ui::kEnter}, -9},
       {"shortcut from inside the submenu", -4, {ui::kCtrlX}, -1},
+      // The bar is row 2; "Shapes" drops its box at column 9, rows 3-10, its submenu box at column 30.
+      {"click on a menu without items on the bar", -9, {MenuEvent::Click(2, 25)}, -11},
+      {"click in the menu beside the open submenu", -4, {MenuEvent::Click(6, 13)}, -6},
+      {"click outside every box closes them", -4, {MenuEvent::Click(20, 70), ui::kEnter, ui::kEnter}, -2},
+      {"click on a separator closes the menu", -6, {MenuEvent::Click(7, 13), ui::kDown, ui::kEnter}, -2},
   };
   for (const ChoiceCase& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -75,7 +93,10 @@ TEST(UiMenu, OperatorChoices) {
     ui::Pulldown menu(SmallMenu());
     menu.Open();
     menu.Select(tc.preselect);
-    for (int k : tc.keys) session->Key(k);
+    for (const MenuEvent& e : tc.events) {
+      if (e.row != 0) session->Click(e.row, e.col);
+      else session->Key(e.key);
+    }
     try {
       EXPECT_EQ(menu.Accept(), tc.chosen);
     } catch (const ui::ScriptExhausted& e) {
@@ -93,46 +114,6 @@ TEST(UiMenu, MouseChoosesFromTheBarAndTheMenu) {
   session->Click(5, 13);  // "Kinds of Polygon", the second item of its menu
   session->Click(6, 38);  // "Triangle", the first item of the submenu to the right
   EXPECT_EQ(menu.Accept(), -3);
-}
-
-// A click or a key; a click is taken by the box it lands in, else by the level beneath.
-struct MenuEvent {
-  int key = 0;
-  int row = 0, col = 0;  // a click when row is set
-};
-
-struct ClickCase {
-  const char* name;
-  int preselect;
-  std::vector<MenuEvent> events;
-  int chosen;
-};
-
-TEST(UiMenu, ClicksReachTheLevelTheyLandOn) {
-  // The bar is row 2; "Shapes" drops its box at column 9, rows 3-10, its submenu box at column 30.
-  const std::vector<ClickCase> cases = {
-      {"a menu without items on the bar is chosen", -9, {{.row = 2, .col = 25}}, -11},
-      {"a click in the menu beside the open submenu", -4, {{.row = 6, .col = 13}}, -6},
-      {"a click outside every box closes them", -4, {{.row = 20, .col = 70}, {ui::kEnter}, {ui::kEnter}}, -2},
-      {"a click on a separator closes the menu", -6, {{.row = 7, .col = 13}, {ui::kDown}, {ui::kEnter}}, -2},
-  };
-  for (const ClickCase& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    ui::VirtualSession session;
-    ui::Pulldown menu(SmallMenu());
-    menu.Open();
-    menu.Select(tc.preselect);
-    for (const MenuEvent& e : tc.events) {
-      if (e.row != 0) session->Click(e.row, e.col);
-      else session->Key(e.key);
-    }
-    try {
-      EXPECT_EQ(menu.Accept(), tc.chosen);
-    } catch (const ui::ScriptExhausted& e) {
-      ADD_FAILURE() << e.what();
-    }
-    EXPECT_EQ(session->Pending(), 0u);
-  }
 }
 
 TEST(UiMenu, StatusLineShowsTheHighlightedItemsText) {

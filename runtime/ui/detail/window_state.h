@@ -98,6 +98,9 @@ struct Window::State {
   void DrawField(int field);
   void DrawEntry(int field);
   void DrawCheck(int field);
+  void DrawMarked(int r, int k, const char brackets[2], uint8_t mark, Attr box, Attr caption, const std::string& text);
+  Attr CaptionAttr(int field) const;                 // a check box's or option group's caption
+  Attr MarkAttr(int field, bool highlighted) const;  // its mark between brackets
   void DrawOptions(int field);
   void DrawButton(int field);
   void DrawList(int field);
