@@ -286,7 +286,7 @@ void InitBrowseEngineData() {
 }
 
 void BrowseEngineBegin(ui::Window& window, int list_field, int locator_field, uint8_t report_highlight,
-                       uint8_t locator_case, uint8_t memo_option) {
+                       uint8_t locator_case) {
   browse::BrowseState& state = browse::State();
   if (state.contexts.Count() > 0) state.contexts.Put();
   BrowseContext& c = state.contexts.buffer;
@@ -297,7 +297,6 @@ void BrowseEngineBegin(ui::Window& window, int list_field, int locator_field, ui
   c.ListField = list_field;
   c.LocatorField = locator_field;
   c.ReportHighlight = report_highlight;
-  c.MemoOption = memo_option;
   if (locator_field != 0) c.LocatorCase = locator_case;
   c.PageHeight = window.ListPageRows(list_field);
   c.SelectedLine = 1;

@@ -62,9 +62,9 @@ void InitBrowseEngineData();
 // Starts a browse over window's list field (its height is the page, heading lines included; the
 // procedure has put the heading lines into the queue already). locator_field 0: none. locator_case
 // 0 is the plain locator, 1 to 5 the incremental one (2 capitals, 3 small letters, 4 first capital,
-// 1 and 5 as typed). The memo option is kept for the procedures' sake; records here have no memos.
+// 1 and 5 as typed).
 void BrowseEngineBegin(rt::ui::Window& window, int list_field, int locator_field, uint8_t report_highlight = 0,
-                       uint8_t locator_case = 0, uint8_t memo_option = 0);
+                       uint8_t locator_case = 0);
 // One step of the innermost browse, always with the same file, key and list queue.
 BrowseEvent BrowseEngineStep(rt::DataFile& file, int key, BrowseLines& list);
 // Ends the innermost browse; the enclosing one goes on with its page as it was.

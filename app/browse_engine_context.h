@@ -21,7 +21,6 @@ struct BrowseContext {
   int LocatorField = 0;  // 0: none
   uint8_t ReportHighlight = 0;
   uint8_t LocatorCase = 0;  // 0 plain; 1 to 5 incremental
-  uint8_t MemoOption = 0;
   rt::FString<40> LocatorText;
   int LocatorLength = 0;
   int PageHeight = 0;       // list lines, heading lines included

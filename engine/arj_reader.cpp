@@ -195,7 +195,8 @@ int64_t FindArjMainHeader() {
   uint64_t limit = std::min(stream.size - 2, kMaxStubSize);
   for (uint64_t candidate = TellArjFile(); candidate < limit; ++candidate) {
     SeekArjFile(candidate, SeekFrom::kStart);
-    if (ReadArjByte() != 0x60 || ReadArjByte() != 0xEA) continue;
+    if (ReadArjByte() != 0x60) continue;
+    if (ReadArjByte() != 0xEA) continue;
     uint16_t size = ReadArjWord();
     if (size <= kMaxHeaderSize && ReadHeaderBytesMatchingCrc(size)) {
       SeekArjFile(candidate, SeekFrom::kStart);

@@ -81,6 +81,8 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
 
   const FileDecl& Decl() const { return decl_; }
+  // The record buffer the file is bound to, which its reads fill and its writes store.
+  std::span<char> Buffer() const { return {static_cast<char*>(buffer_), buffer_size_}; }
   // The file-name variable without trailing blanks (no extension).
   std::string Name() const;
 

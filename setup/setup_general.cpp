@@ -23,6 +23,9 @@ namespace ui = rt::ui;
 
 constexpr std::string_view kNextPage = " &Next Page (Page Down) ";
 
+const PathLookup kLookups[] = {
+    {&CON.DEFAULTLISTING, SelectFile}, {&CON.PROCESSDIR, SelectDirectory}, {&CON.DEFAULTPATH, SelectDirectory}};
+
 }  // namespace
 
 ui::WindowDecl SetupBasePageDecl(std::string_view title, SetupPageController& pages, rt::FString<30>* action_text) {
@@ -57,14 +60,7 @@ void SetupBasePageField(ui::Window& window, SetupPageController& pages, int fiel
   const int key = ui::LastKey();
   if (key >= ui::kAlt2 && key <= ui::kAlt5) {
     pages.ChoosePage(key - ui::kAlt2 + 2);
-  } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTLISTING)) {
-    LookUpPath(CON.DEFAULTLISTING, SelectFile);
-    window.Display();
-  } else if (key == ui::kF5 && field == window.FieldNumber(&CON.PROCESSDIR)) {
-    LookUpPath(CON.PROCESSDIR, SelectDirectory);
-    window.Display();
-  } else if (key == ui::kF5 && field == window.FieldNumber(&CON.DEFAULTPATH)) {
-    LookUpPath(CON.DEFAULTPATH, SelectDirectory);
+  } else if (key == ui::kF5 && LookUpPathOf(window, field, kLookups)) {
     window.Display();
   } else if (field == window.FieldNumber(kNextPage)) {
     pages.ShowPages(action, action_text);
@@ -78,7 +74,6 @@ void UpdateSetupGeneral(SetupPageLookup page_procedures) {
   ui::SetLastKey(ui::kEnter);
 
   UpdateForm form({.file = &ConFile,
-                   .buffer = &CON,
                    .change_text = "Setup will be changed",
                    .position_key = -1,
                    .ok_caption = kSetupOk,

@@ -2,6 +2,7 @@
 #include "setup/setup_page_controller.h"
 
 #include "runtime/ui/input.h"
+#include "runtime/ui/keys.h"
 #include "setup/update_action.h"
 
 namespace kv {
@@ -12,7 +13,8 @@ void SetupPageController::ChoosePage(int page) {
   if (page < 2 || page > kLastPage) return;
   page_number = static_cast<rt::Byte>(page - 1);
   chosen_page_ = static_cast<rt::Byte>(page);
-  rt::ui::PutKey(kNextPageKey);
+  // Alt+N is the hot key of page 1's Next Page button, which then opens the page.
+  rt::ui::PutKey(rt::ui::kAltN);
 }
 
 void SetupPageController::RunPage(rt::Byte update_action, const rt::FString<30>& action_text) {

@@ -18,8 +18,6 @@ class SetupPageController {
  public:
   explicit SetupPageController(rt::Byte page_count, SetupPageLookup pages = SetupPageProcedure);
 
-  // The hot key of page 1's Next Page button: a page chosen directly is opened through it.
-  static constexpr int kNextPageKey = 1102;  // Alt+N
   // The archiver page, the last there is whatever the count says.
   static constexpr int kLastPage = 5;
 

@@ -51,12 +51,6 @@ ui::Control BasePageButton(int row, int col) { return ui::Button(row, col, kBase
 ui::Control PreviousPageButton(int row, int col) { return ui::Button(row, col, kPreviousCaption).Key(ui::kPgUp); }
 ui::Control NextPageButton(int row, int col) { return ui::Button(row, col, kNextCaption).Key(ui::kPgDn); }
 
-void LookUpPath(rt::FString<132>& field, void (*picker)()) {
-  WorkTextFileName = field.view().substr(0, WorkTextFileName.size());
-  picker();
-  if (!WorkTextFileName.clipped().empty()) field = WorkTextFileName.view();
-}
-
 void RunSetupPage(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_number,
                   const rt::FString<30>& action_text, SetupPageDecl page) {
   CheckOpenFile(ConFile);
@@ -92,10 +86,7 @@ void RunSetupPage(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_nu
       page_number = PageAfter(buttons, field, shown_number, page_count);
       CompleteAndLeave(window, first_field);
     } else if (key == ui::kF5) {
-      const auto lookup = std::find_if(page.lookups.begin(), page.lookups.end(), [&](const PathLookup& l) {
-        return window.FieldNumber(l.field) == field;
-      });
-      if (lookup != page.lookups.end()) LookUpPath(*lookup->field, lookup->picker);
+      LookUpPathOf(window, field, page.lookups);
       window.Display();
     } else if (field != 0 && page.rule) {
       page.rule(window, field);

@@ -9,6 +9,7 @@
 #include "runtime/fixed_string.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/window.h"
+#include "setup/path_lookup.h"
 
 namespace kv {
 
@@ -19,12 +20,6 @@ rt::ui::Control NextPageButton(int row, int col);
 
 // Where Esc leads: pages 2 and 3 step back one page, pages 4 and 5 go to the controller's page 1.
 enum class EscGoesTo { kPreviousPage, kBasePage };
-
-// A path field behind F5 and the picker that fills it.
-struct PathLookup {
-  rt::FString<132>* field;
-  void (*picker)();
-};
 
 // The page's own reaction to a completed field (neither a page button nor an F5 lookup).
 using FieldRule = std::function<void(rt::ui::Window& window, int field)>;
@@ -42,9 +37,5 @@ struct SetupPageDecl {
 // in page_number the page to show next.
 void RunSetupPage(rt::Byte update_action, rt::Byte page_count, rt::Byte& page_number,
                   const rt::FString<30>& action_text, SetupPageDecl page);
-
-// F5 in a path field: the picker starts from the field's value cut to the 64 characters it takes;
-// a blank result (cancelled) leaves the field as it was.
-void LookUpPath(rt::FString<132>& field, void (*picker)());
 
 }  // namespace kv

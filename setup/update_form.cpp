@@ -41,8 +41,7 @@ std::string Cut(std::string text, size_t width) {
 }
 
 // A cleared record: its strings blank, its numbers zero.
-void ClearRecord(const rt::FileDecl& decl, void* buffer) {
-  char* bytes = static_cast<char*>(buffer);
+void ClearRecord(const rt::FileDecl& decl, char* bytes) {
   std::memset(bytes, 0, decl.record_size);
   for (const rt::FieldDecl& field : decl.fields) {
     if (field.type == rt::FieldType::String) std::memset(bytes + field.offset, ' ', field.size);
@@ -63,9 +62,9 @@ rt::FString<30> CentredActionText(std::string_view text) {
 
 UpdateForm::UpdateForm(const UpdateFormDecl& decl) : decl_(decl), record_size_(decl.file->Decl().record_size) {}
 
-std::string UpdateForm::Image() const { return std::string(static_cast<const char*>(decl_.buffer), record_size_); }
+std::string UpdateForm::Image() const { return std::string(decl_.file->Buffer().data(), record_size_); }
 
-void UpdateForm::SetImage(const std::string& image) { std::memcpy(decl_.buffer, image.data(), record_size_); }
+void UpdateForm::SetImage(const std::string& image) { std::memcpy(decl_.file->Buffer().data(), image.data(), record_size_); }
 
 std::string UpdateForm::HistoryEntry(size_t position) {
   history_.Get(position);
@@ -83,9 +82,8 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
   hooks_ = &hooks;
   written_ = false;
   action_text = "";
-  saved_position.clear();
-  last_added_position.clear();
-  update_aborted = 0;
+  saved_position_.clear();
+  last_added_position_.clear();
   history_.Free();
   history_.buffer.clear();
   as_read_ = Image();
@@ -97,7 +95,7 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
   bool copies_saved = true;
   if (action == update_action::kInsertRecord) {
     action_text = CentredActionText(ActionTextAdd);
-    ClearRecord(decl_.file->Decl(), decl_.buffer);
+    ClearRecord(decl_.file->Decl(), decl_.file->Buffer().data());
   } else if (action == update_action::kChangeRecord) {
     action_text = CentredActionText(decl_.change_text);
     try {
@@ -105,48 +103,49 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
     } catch (const std::bad_alloc&) {
       copies_saved = false;
     }
-    saved_position = decl_.file->Position(decl_.position_key);
+    saved_position_ = decl_.file->Position(decl_.position_key);
   } else if (action == update_action::kDeleteRecord) {
     action_text = CentredActionText(ActionTextDelete);
-    saved_position = decl_.file->Position(decl_.position_key);
+    saved_position_ = decl_.file->Position(decl_.position_key);
   }
 
-  try {
-    window.Open();
-    if (action == update_action::kDeleteRecord) {
-      window.Disable(1, window.FieldCount());
-      for (int field : hooks.delete_fields) window.Enable(field);
-      if (hooks.action_field != 0) window.Enable(hooks.action_field);
-      window.Display();
-    }
-    // A queue add fails only for want of memory.
-    if (!copies_saved) {
-      ShowMessageLines("Not Enough Memory to proceed", "", "with this operation . . . .");
-      CancelOnly();
-    }
-    for (;;) {
-      if (window.Selected() == 0) {
-        WriteStep();
-        continue;
-      }
-      if (hooks.before_accept) hooks.before_accept(window.Selected());
-      const int field = window.Accept();
-      if (field == cancel_) {
-        Cancel();
-      } else if (ui::LastKey() == ui::kEsc) {
-        window.Select(cancel_);
-        ui::PutKey(ui::kEnter);
-      } else if (field == ok_) {
-        if (hooks.prepare_ok) hooks.prepare_ok();
-        window.Select(1);
-        window.CompleteAll();
-        ui::SetLastKey(0);
-      } else if (hooks.own_field) {
-        hooks.own_field(field);
-      }
-    }
-  } catch (const FormReturn&) {
+  window.Open();
+  if (action == update_action::kDeleteRecord) {
+    window.Disable(1, window.FieldCount());
+    for (int field : hooks.delete_fields) window.Enable(field);
+    if (hooks.action_field != 0) window.Enable(hooks.action_field);
+    window.Display();
   }
+  // A queue add fails only for want of memory.
+  if (!copies_saved) {
+    ShowMessageLines("Not Enough Memory to proceed", "", "with this operation . . . .");
+    CancelOnly();
+  }
+  for (;;) {
+    if (window.Selected() == 0) {
+      if (WriteStep() == Loop::kEnds) break;
+      continue;
+    }
+    if (hooks.before_accept) hooks.before_accept(window.Selected());
+    const int field = window.Accept();
+    if (field == cancel_) {
+      Cancel();
+      break;
+    } else if (ui::LastKey() == ui::kEsc) {
+      window.Select(cancel_);
+      ui::PutKey(ui::kEnter);
+    } else if (field == ok_) {
+      if (hooks.prepare_ok) hooks.prepare_ok();
+      window.Select(1);
+      window.CompleteAll();
+      ui::SetLastKey(0);
+    } else if (hooks.own_field) {
+      hooks.own_field(field);
+    }
+  }
+  history_.Free();
+  // No hold outlives the form, whichever way it leaves.
+  decl_.file->Release();
   if (!written_ && decl_.discard_unwritten_edits) SetImage(as_read_);
   window.Close();
   window_ = nullptr;
@@ -160,14 +159,13 @@ void UpdateForm::SaveRecordCopies() {
   history_.Add(2);
 }
 
-void UpdateForm::VerifyChange() {
-  update_aborted = 0;
+UpdateForm::Verified UpdateForm::VerifyChange() {
   rt::DataFile& file = *decl_.file;
   const std::string edited = Image();
   PutHistoryEntry(2, edited);
   const std::string read_at_start = HistoryEntry(1);
 
-  file.Reset(decl_.position_key, saved_position);
+  file.Reset(decl_.position_key, saved_position_);
   file.Hold(kHoldSeconds);
   if (!file.Next()) {
     const int code = rt::ErrorCode();
@@ -176,27 +174,25 @@ void UpdateForm::VerifyChange() {
     if (code == rt::err::kRecordAlreadyHeld) {
       ShowLockedByAnotherStation();
       file.Release();
-      update_aborted = 1;
-      return;
+      return Verified::kBackToForm;
     }
     if (ShowFileError("File Access Error") != 0) {
       file.Release();
       history_.Free();
       CancelOnly();
     }
-    update_aborted = 1;
-    return;
+    return Verified::kBackToForm;
   }
-  if (WithoutTrailingBlanks(file.Position(decl_.position_key)) != WithoutTrailingBlanks(saved_position)) {
+  if (WithoutTrailingBlanks(file.Position(decl_.position_key)) != WithoutTrailingBlanks(saved_position_)) {
     file.Release();
     ShowMessageLines("", "The Record was deleted by another station.", "");
     file.GetByRecord(0);
-    ReturnFromForm();
+    return Verified::kFormEnds;
   }
   const std::string stored = Image();
   if (WithoutTrailingBlanks(stored) == WithoutTrailingBlanks(read_at_start)) {
     SetImage(edited);
-    return;
+    return Verified::kAsRead;
   }
   // The stored version becomes the record as read; the operator sees it and decides again.
   PutHistoryEntry(1, stored);
@@ -206,59 +202,59 @@ void UpdateForm::VerifyChange() {
   window_->Display();
   ShowMessageLines("The Record was changed by another station", "your screen now reflects the changed data",
                    "OK button to continue, or CANCEL to abort");
-  update_aborted = 1;
+  return Verified::kBackToForm;
 }
 
-void UpdateForm::VerifyDelete() {
-  update_aborted = 0;
+UpdateForm::Verified UpdateForm::VerifyDelete() {
   rt::DataFile& file = *decl_.file;
-  file.Reset(decl_.position_key, saved_position);
+  file.Reset(decl_.position_key, saved_position_);
   file.Hold(kHoldSeconds);
   if (!file.Next()) {
     if (rt::ErrorCode() == rt::err::kRecordAlreadyHeld) {
       ShowLockedByAnotherStation();
       file.Release();
-      update_aborted = 1;
-      return;
+      return Verified::kBackToForm;
     }
     if (ShowFileError("Unable to process current Record") != 0) {
       ShowMessageLines("", "Unable to continue, Press OK to exit", "");
-      ReturnFromForm();
+      return Verified::kFormEnds;
     }
-    update_aborted = 1;
-    return;
+    return Verified::kBackToForm;
   }
-  if (WithoutTrailingBlanks(file.Position(decl_.position_key)) != WithoutTrailingBlanks(saved_position)) {
+  if (WithoutTrailingBlanks(file.Position(decl_.position_key)) != WithoutTrailingBlanks(saved_position_)) {
     file.Release();
-    ReturnFromForm();
+    return Verified::kFormEnds;
   }
+  return Verified::kAsRead;
 }
 
-void UpdateForm::WriteStep() {
+UpdateForm::Loop UpdateForm::AfterFailedCheck(Verified verified) {
+  if (verified == Verified::kFormEnds) return Loop::kEnds;
+  window_->Select(cancel_);
+  return Loop::kGoesOn;
+}
+
+UpdateForm::Loop UpdateForm::WriteStep() {
   rt::DataFile& file = *decl_.file;
   bool ok = false;
   switch (action) {
     case update_action::kInsertRecord:
       ok = file.Add();
       break;
-    case update_action::kChangeRecord:
-      VerifyChange();
-      if (update_aborted != 0) {
-        window_->Select(cancel_);
-        return;
-      }
+    case update_action::kChangeRecord: {
+      const Verified verified = VerifyChange();
+      if (verified != Verified::kAsRead) return AfterFailedCheck(verified);
       ok = file.Put();
       break;
-    case update_action::kDeleteRecord:
-      VerifyDelete();
-      if (update_aborted != 0) {
-        window_->Select(cancel_);
-        return;
-      }
+    }
+    case update_action::kDeleteRecord: {
+      const Verified verified = VerifyDelete();
+      if (verified != Verified::kAsRead) return AfterFailedCheck(verified);
       ok = file.Delete();
       break;
+    }
     default:
-      ReturnFromForm();
+      return Loop::kEnds;
   }
   const int code = ok ? 0 : rt::ErrorCode();
   const std::string text = ok ? std::string() : rt::ErrorText();
@@ -266,24 +262,25 @@ void UpdateForm::WriteStep() {
     history_.Free();
     written_ = true;
     if (action == update_action::kInsertRecord && decl_.stays_for_next_insert) {
-      last_added_position = file.Position(decl_.position_key);
+      last_added_position_ = file.Position(decl_.position_key);
       if (hooks_->after_insert) hooks_->after_insert();
       action_text = CentredActionText(ActionTextAdd);
       window_->Display();
-      ClearRecord(decl_.file->Decl(), decl_.buffer);
+      ClearRecord(decl_.file->Decl(), decl_.file->Buffer().data());
       window_->Display();
       window_->Select(1);
-      return;
+      return Loop::kGoesOn;
     }
-    ReturnFromForm();
+    return Loop::kEnds;
   }
   if (code == rt::err::kCreatesDuplicateKey) {
     ReportDuplicates();
     window_->Select(1);
     window_->Display();
-    return;
+    return Loop::kGoesOn;
   }
   ReportWriteFailure(code, text);
+  return Loop::kGoesOn;
 }
 
 void UpdateForm::ReportDuplicates() {
@@ -318,20 +315,12 @@ void UpdateForm::CancelOnly() {
 
 void UpdateForm::Cancel() {
   rt::DataFile& file = *decl_.file;
-  if (!rt::TrimBlanks(last_added_position).empty()) {
-    file.Reset(decl_.position_key, last_added_position);
+  if (!rt::TrimBlanks(last_added_position_).empty()) {
+    file.Reset(decl_.position_key, last_added_position_);
     file.Next();
   } else {
     file.GetByRecord(0);
   }
-  ReturnFromForm();
-}
-
-void UpdateForm::ReturnFromForm() {
-  history_.Free();
-  // No hold outlives the form, whichever way it leaves.
-  decl_.file->Release();
-  throw FormReturn{};
 }
 
 }  // namespace kv

@@ -25,8 +25,8 @@ struct UpdateFormDecl {
     std::vector<std::string_view> field_texts{};
   };
 
-  rt::DataFile* file = nullptr;       // its message name comes from its declaration
-  void* buffer = nullptr;             // the file's record buffer, edited by the window in place
+  rt::DataFile* file = nullptr;       // its message name comes from its declaration; the window
+                                      // edits the record buffer it is bound to in place
   std::string_view change_text{};     // the action line of a change
   int position_key = -1;              // the key the saved position is taken by; -1 by record
   std::string_view ok_caption{};      // the OK and Cancel buttons, found in the window by caption
@@ -58,9 +58,6 @@ struct UpdateFormHooks {
   int action_field = 0;
 };
 
-// Thrown by ReturnFromForm and caught where UpdateForm::Run closes the window.
-struct FormReturn {};
-
 // One run of an update form. Use:
 //   UpdateForm form(decl);
 //   ui::Window window(MyWindowDecl(&form.action_text));  // bound to the buffer and the action line
@@ -77,27 +74,31 @@ class UpdateForm {
 
   void Run(rt::ui::Window& window, const UpdateFormHooks& hooks);
 
-  // Resumes at the end of Run, from any depth below it; writes nothing.
-  [[noreturn]] void ReturnFromForm();
-
   // Whether the last Run stored the record.
   bool Written() const { return written_; }
 
   rt::Byte action = 0;
   rt::FString<30> action_text;
-  std::string saved_position;
-  std::string last_added_position;
-  rt::Byte update_aborted = 0;
 
  private:
+  // What the check of the stored record under a hold found, before a change or delete is written.
+  enum class Verified {
+    kAsRead,      // the write goes ahead (a change with the operator's edits in the buffer)
+    kBackToForm,  // the operator decides again, Cancel selected
+    kFormEnds,    // the record is gone or cannot be reached: the form ends, writing nothing
+  };
+  // Whether the form's loop goes on after a step.
+  enum class Loop { kGoesOn, kEnds };
+
   std::string Image() const;
   void SetImage(const std::string& image);
   std::string HistoryEntry(size_t position);
   void PutHistoryEntry(size_t position, const std::string& image);
   void SaveRecordCopies();
-  void VerifyChange();
-  void VerifyDelete();
-  void WriteStep();
+  Verified VerifyChange();
+  Verified VerifyDelete();
+  Loop AfterFailedCheck(Verified verified);
+  Loop WriteStep();
   void Cancel();
   void CancelOnly();
   void ReportDuplicates();
@@ -107,6 +108,8 @@ class UpdateForm {
   size_t record_size_;
   rt::Queue<std::string> history_;
   std::string as_read_;  // the stored record as this form last knew it
+  std::string saved_position_;
+  std::string last_added_position_;
   bool written_ = false;
   rt::ui::Window* window_ = nullptr;
   const UpdateFormHooks* hooks_ = nullptr;

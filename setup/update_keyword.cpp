@@ -23,6 +23,8 @@ namespace ui = rt::ui;
 constexpr std::string_view kOk = "   &Ok   ";
 constexpr std::string_view kCancel = "  &Cancel  ";
 
+const PathLookup kLookups[] = {{&KEY.PATH, SelectDirectory}, {&KEY.LISTING, SelectFile}};
+
 ui::WindowDecl UpdateKeywordWindowDecl(rt::FString<30>* action_text) {
   return {.height = 22,
           .width = 76,
@@ -60,7 +62,6 @@ ui::WindowDecl UpdateKeywordWindowDecl(rt::FString<30>* action_text) {
 
 void UpdateKeyword() {
   UpdateForm form({.file = &KeyFile,
-                   .buffer = &KEY,
                    .change_text = ActionTextChange,
                    .position_key = keys::kKeyPhrase,
                    .ok_caption = kOk,
@@ -78,11 +79,7 @@ void UpdateKeyword() {
       kept.Recall(window, field, &KeyRecord::ORDER, &KeyRecord::PHRASE, &KeyRecord::PHRASE2, &KeyRecord::PHRASE3,
                   &KeyRecord::PATH, &KeyRecord::LISTING);
       window.Display();
-    } else if (key == ui::kF5 && field == window.FieldNumber(&KEY.PATH)) {
-      LookUpPath(KEY.PATH, SelectDirectory);
-      window.Display();
-    } else if (key == ui::kF5 && field == window.FieldNumber(&KEY.LISTING)) {
-      LookUpPath(KEY.LISTING, SelectFile);
+    } else if (key == ui::kF5 && LookUpPathOf(window, field, kLookups)) {
       window.Display();
     }
   };

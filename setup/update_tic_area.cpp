@@ -25,6 +25,9 @@ namespace ui = rt::ui;
 constexpr std::string_view kOk = "   &Ok   ";
 constexpr std::string_view kCancel = "  &Cancel  ";
 
+const PathLookup kLookups[] = {
+    {&TIC.PATH, SelectDirectory}, {&TIC.LISTING, SelectFile}, {&TIC.FORWARDPATH, SelectDirectory}};
+
 ui::WindowDecl UpdateTicAreaWindowDecl(rt::FString<30>* action_text) {
   return {.height = 20,
           .width = 76,
@@ -70,7 +73,6 @@ void DropTrailingBackslash() {
 
 void UpdateTicArea() {
   UpdateForm form({.file = &TicFile,
-                   .buffer = &TIC,
                    .change_text = ActionTextChange,
                    .position_key = keys::kTicArea,
                    .ok_caption = kOk,
@@ -80,7 +82,6 @@ void UpdateTicArea() {
   ui::Window window(UpdateTicAreaWindowDecl(&form.action_text));
   const int path_field = window.FieldNumber(&TIC.PATH);
   const int listing_field = window.FieldNumber(&TIC.LISTING);
-  const int forward_path_field = window.FieldNumber(&TIC.FORWARDPATH);
   KeptValues<TicRecord> kept(TIC);
 
   UpdateFormHooks hooks;
@@ -97,17 +98,10 @@ void UpdateTicArea() {
       window.Display();
       return;
     }
-    if (field == path_field) {
-      DropTrailingBackslash();
-      if (key == ui::kF5) LookUpPath(TIC.PATH, SelectDirectory);
-    } else if (key == ui::kF5 && field == listing_field) {
-      LookUpPath(TIC.LISTING, SelectFile);
-    } else if (key == ui::kF5 && field == forward_path_field) {
-      LookUpPath(TIC.FORWARDPATH, SelectDirectory);
-    } else {
-      return;
-    }
-    window.Display();
+    const bool cleaned = field == path_field;
+    if (cleaned) DropTrailingBackslash();
+    const bool looked_up = key == ui::kF5 && LookUpPathOf(window, field, kLookups);
+    if (cleaned || looked_up) window.Display();
   };
   // Also in delete mode: the operator's OK is what asks for the directory. The forward path is
   // another system's directory and is not made here.

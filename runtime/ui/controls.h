@@ -59,6 +59,13 @@ struct OptionDecl {
   std::string text{};  // "&" marks the hot letter; the variable receives the text without it
 };
 
+// How an entry takes typed characters.
+enum class Typing {
+  kWindowDefault,  // overwrite, Ins toggles insert
+  kInsert,
+  kOverwrite,
+};
+
 struct Control {
   ControlKind kind = ControlKind::kText;
   int row = 0, col = 0;
@@ -74,7 +81,7 @@ struct Control {
   bool required = false;
   bool upper = false;
   bool left = false;         // left-justified: leading blanks removed when the field is completed
-  int typing = 0;            // 0 = window default (overwrite, Ins toggles), 1 insert, 2 overwrite
+  Typing typing = Typing::kWindowDefault;
   bool display_only = false; // shown, skipped by the cursor, never selectable
   int fixed = 0;             // lists: entries that stay at the top as heading lines
   bool scroll_bars = false;  // lists: vertical (and, for wide lines, horizontal) scroll bar
@@ -85,12 +92,12 @@ struct Control {
   Control& Required() { required = true; return *this; }
   Control& Upper() { upper = true; return *this; }
   Control& Left() { left = true; return *this; }
-  Control& Insert() { typing = 1; return *this; }
-  Control& Overwrite() { typing = 2; return *this; }
+  Control& Insert() { typing = Typing::kInsert; return *this; }
+  Control& Overwrite() { typing = Typing::kOverwrite; return *this; }
   Control& DisplayOnly() { display_only = true; return *this; }
   Control& Alert(int k) { alerts.push_back(k); return *this; }
   Control& Key(int k) { key = k; return *this; }
-  Control& Fixed(int lines) { fixed = lines; return *this; }
+  Control& Fixed(int heading_lines) { fixed = heading_lines; return *this; }
   Control& ScrollBars() { scroll_bars = true; return *this; }
   Control& Ends(ListEnds keys) { ends = std::move(keys); return *this; }
   Control& Colour(Attr a) { colour = a; return *this; }

@@ -45,7 +45,7 @@ bool Window::State::EditKey(int key) {
       edit.push_back(' ');
     }
   } else if (key == kIns) {
-    if (c.typing == 0) insert_mode = !insert_mode;
+    if (c.typing == Typing::kWindowDefault) insert_mode = !insert_mode;
   } else {
     return false;
   }

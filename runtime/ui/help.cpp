@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/strings.h"
+#include "runtime/ui/detail/layer.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
@@ -71,7 +72,10 @@ const Section* FindSection(const std::vector<Section>& sections, std::string_vie
 
 }  // namespace
 
-void SetHelpFile(std::string_view name) { g_help_name = std::string(name); }
+void SetHelpFile(std::string_view name) {
+  g_help_name = std::string(name);
+  detail::SetHelpShower(ShowHelp);
+}
 
 std::string HelpFilePath() {
   if (g_help_name.find('/') != std::string::npos) return ::access(g_help_name.c_str(), R_OK) == 0 ? g_help_name : "";

@@ -25,6 +25,8 @@ InputState& State() {
   return state;
 }
 
+detail::HelpShower g_help_shower = nullptr;
+
 }  // namespace
 
 namespace detail {
@@ -58,6 +60,11 @@ std::string CurrentHelpId() {
 }
 
 std::string HelpIdFor(const std::string& own) { return own.empty() ? CurrentHelpId() : own; }
+
+void SetHelpShower(HelpShower shower) { g_help_shower = shower; }
+void ReportHelp(const std::string& own) {
+  if (g_help_shower) g_help_shower(HelpIdFor(own));
+}
 
 void ResetLayerState() {
   State() = InputState{};

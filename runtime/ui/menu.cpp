@@ -8,7 +8,6 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/detail/draw.h"
 #include "runtime/ui/detail/layer.h"
-#include "runtime/ui/help.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/screen.h"
@@ -49,6 +48,16 @@ struct Place {
   int m = 0, i = -1, j = -1;
 };
 
+// How a level of the menu was left, for the level beneath it (the bar is the lowest).
+struct Leaving {
+  enum How { kStay, kChosen, kBack, kToMenu, kClick } how = kStay;
+  int value = 0;       // kChosen: the item's number (0 for Esc on the bar); kToMenu: the menu to drop down
+  InputEvent click{};  // kClick: a click outside the box, which the level beneath takes as its own
+};
+
+// An item's hot letter typed alone, upper case; 0 for any other key.
+char TypedLetter(int key) { return key < 128 && std::isalnum(key) ? static_cast<char>(std::toupper(key)) : 0; }
+
 }  // namespace
 
 struct Pulldown::State {
@@ -60,14 +69,33 @@ struct Pulldown::State {
   std::vector<int> title_cols;
   std::vector<std::pair<int, Place>> numbers;  // item number -> place
 
-  std::optional<SavedArea> drop_saved, sub_saved;
-  int drop_row = 0, drop_col = 0, drop_width = 0;
+  // A box of items on screen while one round of its level's loop runs; what it covered comes back
+  // when the round ends, also when the wait for a key ends by an exception.
+  class ShownBox {
+   public:
+    ShownBox(State& s, int row, int col, const std::vector<MenuItem>& items, int highlight)
+        : saved_(s.DrawBox(row, col, items, highlight)) {}
+    ~ShownBox() { TheScreen().Restore(saved_); }
+    ShownBox(const ShownBox&) = delete;
+    ShownBox& operator=(const ShownBox&) = delete;
+    int col() const { return saved_.col; }
+
+   private:
+    SavedArea saved_;
+  };
+
+  // One level's box: a menu's drop-down (depth 0) or an item's submenu (depth 1), at its screen place.
+  struct Box {
+    const std::vector<MenuItem>& items;
+    int depth, row, col, width;
+  };
 
   int NumberOf(const Place& p) const {
     for (const auto& [n, q] : numbers)
       if (q.m == p.m && q.i == p.i && q.j == p.j) return n;
     return 0;
   }
+  int MenuCount() const { return static_cast<int>(decl.menus.size()); }
   const std::vector<MenuItem>& Items(int m) const { return decl.menus[static_cast<size_t>(m)].items; }
   static int Width(const std::vector<MenuItem>& items) {
     int w = 0;
@@ -95,7 +123,7 @@ struct Pulldown::State {
     TheScreen().Restore(status_saved);
     if (!text.empty()) WriteAt(decl.status_row, 1, std::string(text).substr(0, kColumns), scheme.menu);
   }
-  // Draws a box of items at a screen position; returns nothing, remembers what it covered.
+  // Draws a box of items at a screen position and returns what it covered.
   SavedArea DrawBox(int row, int col, const std::vector<MenuItem>& items, int highlight) {
     int w = Width(items);
     int h = static_cast<int>(items.size()) + 2;
@@ -103,34 +131,25 @@ struct Pulldown::State {
     SavedArea saved = TheScreen().Save(row, col, h + 1, w + 2);
     TheScreen().Fill(row, col, h, w, ' ', scheme.menu);
     detail::DrawFrame(row, col, h, w, Frame::kSingle, scheme.menu, {}, 0);
-    for (size_t i = 0; i < items.size(); ++i) {
-      int r = row + 1 + static_cast<int>(i);
-      const MenuItem& it = items[i];
-      if (it.separator) {
-        TheScreen().Put(r, col, 0xC3, scheme.menu);
-        TheScreen().Fill(r, col + 1, 1, w - 2, 0xC4, scheme.menu);
-        TheScreen().Put(r, col + w - 1, 0xB4, scheme.menu);
-        continue;
-      }
-      Attr a = static_cast<int>(i) == highlight ? scheme.menu_selected : scheme.menu;
-      TheScreen().Fill(r, col + 1, 1, w - 2, ' ', a);
-      detail::DrawCaption(r, col + 2, it.text, a, scheme.hot_letter);
-      std::string sc = ShortcutName(it.shortcut);
-      if (!sc.empty()) TheScreen().PutText(r, col + w - 2 - static_cast<int>(sc.size()), sc, a);
-      if (!it.submenu.empty()) TheScreen().Put(r, col + w - 3, 0x10, a);
-    }
+    for (size_t i = 0; i < items.size(); ++i) DrawBoxItem(row + 1 + static_cast<int>(i), col, w, items[i],
+                                                         static_cast<int>(i) == highlight);
     detail::DrawShadow(row, col, h, w);
     saved.col = col;
     return saved;
   }
-  void CloseSub() {
-    if (sub_saved) TheScreen().Restore(*sub_saved);
-    sub_saved.reset();
-  }
-  void CloseDrop() {
-    CloseSub();
-    if (drop_saved) TheScreen().Restore(*drop_saved);
-    drop_saved.reset();
+  void DrawBoxItem(int r, int col, int w, const MenuItem& it, bool highlighted) {
+    if (it.separator) {
+      TheScreen().Put(r, col, 0xC3, scheme.menu);
+      TheScreen().Fill(r, col + 1, 1, w - 2, 0xC4, scheme.menu);
+      TheScreen().Put(r, col + w - 1, 0xB4, scheme.menu);
+      return;
+    }
+    Attr a = highlighted ? scheme.menu_selected : scheme.menu;
+    TheScreen().Fill(r, col + 1, 1, w - 2, ' ', a);
+    detail::DrawCaption(r, col + 2, it.text, a, scheme.hot_letter);
+    std::string sc = ShortcutName(it.shortcut);
+    if (!sc.empty()) TheScreen().PutText(r, col + w - 2 - static_cast<int>(sc.size()), sc, a);
+    if (!it.submenu.empty()) TheScreen().Put(r, col + w - 3, 0x10, a);
   }
   static int Step(const std::vector<MenuItem>& items, int from, int dir) {
     int n = static_cast<int>(items.size());
@@ -140,6 +159,38 @@ struct Pulldown::State {
     }
     return from;
   }
+
+  // Where Accept starts: the preselected item with its menus down, else the first menu on the bar.
+  Place Preselected() const {
+    Place at;
+    for (const auto& [n, p] : numbers)
+      if (n == preselect) at = p;
+    return at;
+  }
+  // A menu dropped down at its first item; a menu without items stays on the bar, highlighted.
+  Place DroppedDown(int m) const {
+    Place at{m, -1, -1};
+    if (!Items(m).empty()) at.i = Step(Items(m), -1, 1);
+    return at;
+  }
+  // A menu picked from the bar by a click or a letter: one without items is chosen at once.
+  Leaving Pick(int m) const {
+    if (Items(m).empty()) return {Leaving::kChosen, NumberOf(Place{m, -1, -1})};
+    return {Leaving::kToMenu, m};
+  }
+  int Finish(int number) {
+    DrawBar(-1);
+    DrawStatus({});
+    Refresh();
+    return number;
+  }
+
+  std::optional<Leaving> TakeAnywhere(const InputEvent& e);
+  Leaving OnBar(int& m);
+  Leaving RunBox(Place& at, int depth, int row, int col);
+  std::optional<Leaving> Activate(Place& at, const Box& box, int k, bool& sub_open) const;
+  std::optional<Leaving> OnBoxKey(Place& at, const Box& box, int key, bool& sub_open) const;
+  std::optional<Leaving> OnBoxClick(Place& at, const Box& box, const InputEvent& e, bool& sub_open) const;
 };
 
 Pulldown::Pulldown(MenuDecl decl) : state_(std::make_unique<State>()) {
@@ -183,7 +234,6 @@ void Pulldown::Open() {
 void Pulldown::Close() {
   State& s = *state_;
   if (!s.open) return;
-  s.CloseDrop();
   if (s.decl.status_row > 0) TheScreen().Restore(s.status_saved);
   TheScreen().Restore(s.bar_saved);
   s.open = false;
@@ -206,161 +256,150 @@ int Pulldown::ItemNumber(std::string_view text) const {
   return 0;
 }
 
+// What an event does at every level: F1, a shortcut, a click on the bar, Alt+letter; nothing for
+// any other event.
+std::optional<Leaving> Pulldown::State::TakeAnywhere(const InputEvent& e) {
+  const int key = e.key;
+  if (key == kF1) {
+    detail::ReportHelp(decl.help_id);
+    return Leaving{};
+  }
+  for (const auto& [n, p] : numbers) {
+    const MenuTitle& t = decl.menus[static_cast<size_t>(p.m)];
+    const MenuItem* it = p.i < 0 ? nullptr : &t.items[static_cast<size_t>(p.i)];
+    if (it && p.j >= 0) it = &it->submenu[static_cast<size_t>(p.j)];
+    if (it && it->shortcut != 0 && it->shortcut == key) return Leaving{Leaving::kChosen, n};
+  }
+  if (IsMouse(key) && e.row == decl.row) {
+    for (int m = MenuCount() - 1; m >= 0; --m)
+      if (e.col >= title_cols[static_cast<size_t>(m)] - 1) return Pick(m);
+    return Leaving{};
+  }
+  const char alt = AltLetter(key);
+  if (alt == 0) return std::nullopt;
+  // Of two menus with the letter, one without items wins, else the last one drops down.
+  Leaving left;
+  for (int m = 0; m < MenuCount(); ++m) {
+    if (MenuHot(decl.menus[static_cast<size_t>(m)].text) != alt) continue;
+    left = Pick(m);
+    if (left.how == Leaving::kChosen) break;
+  }
+  return left;
+}
+
+// One event on the bar while no menu is down; the arrows move the highlight m in place.
+Leaving Pulldown::State::OnBar(int& m) {
+  DrawStatus(decl.menus[static_cast<size_t>(m)].status);
+  const InputEvent e = detail::NextEvent();
+  if (std::optional<Leaving> left = TakeAnywhere(e)) return *left;
+  const int key = e.key;
+  const int menus = MenuCount();
+  if (IsMouse(key)) return {};
+  if (key == kLeft) m = (m + menus - 1) % menus;
+  else if (key == kRight) m = (m + 1) % menus;
+  else if (key == kEsc) return {Leaving::kChosen, 0};
+  else if (key == kEnter || key == kDown) return Pick(m);
+  else if (const char letter = TypedLetter(key)) {
+    for (int other = 0; other < menus; ++other)
+      if (MenuHot(decl.menus[static_cast<size_t>(other)].text) == letter) return Pick(other);
+  }
+  return {};
+}
+
+// The loop of one box: the menu's drop-down at depth 0 (highlight at.i), which runs the submenu of
+// its highlighted item by calling itself at depth 1 (highlight at.j). Returns how the box was left.
+Leaving Pulldown::State::RunBox(Place& at, int depth, int row, int col) {
+  const std::vector<MenuItem>& items = depth == 0 ? Items(at.m) : Items(at.m)[static_cast<size_t>(at.i)].submenu;
+  int& pick = depth == 0 ? at.i : at.j;
+  if (pick < 0) pick = Step(items, -1, 1);
+  bool sub_open = depth == 0 && at.j >= 0;
+  for (;;) {
+    const ShownBox shown(*this, row, col, items, pick);
+    const Box box{items, depth, row, shown.col(), Width(items)};
+    InputEvent e;
+    if (sub_open) {
+      const Leaving sub = RunBox(at, depth + 1, row + 1 + pick, box.col + box.width - 1);
+      if (sub.how == Leaving::kBack) {
+        sub_open = false;
+        at.j = -1;
+        continue;
+      }
+      if (sub.how != Leaving::kClick) return sub;
+      e = sub.click;
+    } else {
+      DrawStatus(items[static_cast<size_t>(pick)].status);
+      e = detail::NextEvent();
+      if (std::optional<Leaving> left = TakeAnywhere(e)) {
+        if (left->how == Leaving::kStay) continue;
+        return *left;
+      }
+    }
+    const std::optional<Leaving> left =
+        IsMouse(e.key) ? OnBoxClick(at, box, e, sub_open) : OnBoxKey(at, box, e.key, sub_open);
+    if (left) return *left;
+  }
+}
+
+// Enter on item k of a box, its letter or a click on it: a drop-down's item with a submenu opens
+// it, any other item is chosen.
+std::optional<Leaving> Pulldown::State::Activate(Place& at, const Box& box, int k, bool& sub_open) const {
+  if (box.depth == 0) {
+    at.i = k;
+    at.j = -1;
+    if (!box.items[static_cast<size_t>(k)].submenu.empty()) {
+      sub_open = true;
+      return std::nullopt;
+    }
+  } else {
+    at.j = k;
+  }
+  return Leaving{Leaving::kChosen, NumberOf(at)};
+}
+
+std::optional<Leaving> Pulldown::State::OnBoxKey(Place& at, const Box& box, int key, bool& sub_open) const {
+  int& pick = box.depth == 0 ? at.i : at.j;
+  const int menus = MenuCount();
+  const bool opens_submenu = box.depth == 0 && !box.items[static_cast<size_t>(pick)].submenu.empty();
+  if (key == kUp) pick = Step(box.items, pick, -1);
+  else if (key == kDown) pick = Step(box.items, pick, 1);
+  else if (key == kEnter || (key == kRight && opens_submenu)) return Activate(at, box, pick, sub_open);
+  else if (key == kRight) return Leaving{Leaving::kToMenu, (at.m + 1) % menus};
+  else if (key == kLeft && box.depth == 0) return Leaving{Leaving::kToMenu, (at.m + menus - 1) % menus};
+  else if (key == kLeft || key == kEsc) return Leaving{Leaving::kBack};
+  else if (const char letter = TypedLetter(key)) {
+    for (size_t k = 0; k < box.items.size(); ++k)
+      if (!box.items[k].separator && MenuHot(box.items[k].text) == letter)
+        return Activate(at, box, static_cast<int>(k), sub_open);
+  }
+  return std::nullopt;
+}
+
+// A click in the box on an item activates it; one outside goes to the level beneath. A submenu's
+// box takes its item rows up to the screen's right edge.
+std::optional<Leaving> Pulldown::State::OnBoxClick(Place& at, const Box& box, const InputEvent& e,
+                                                   bool& sub_open) const {
+  const int k = e.row - (box.row + 1);
+  const bool in_columns = e.col >= box.col && (box.depth > 0 || e.col < box.col + box.width);
+  if (in_columns && k >= 0 && k < static_cast<int>(box.items.size()) && !box.items[static_cast<size_t>(k)].separator)
+    return Activate(at, box, k, sub_open);
+  return Leaving{Leaving::kClick, 0, e};
+}
+
 int Pulldown::Accept() {
   State& s = *state_;
   if (!s.open) Open();
-  Place at;
-  bool dropped = false, sub = false;
-  if (s.preselect != 0) {
-    for (const auto& [n, p] : s.numbers)
-      if (n == s.preselect) {
-        at = p;
-        dropped = p.i >= 0;
-        sub = p.j >= 0;
-      }
-  }
-  auto finish = [&](int number) {
-    s.CloseDrop();
-    s.DrawBar(-1);
-    s.DrawStatus({});
-    Refresh();
-    return number;
-  };
-  auto open_drop = [&](int m) {
-    s.CloseDrop();
-    at = Place{m, -1, -1};
-    dropped = !s.Items(m).empty();
-    sub = false;
-    if (dropped) at.i = State::Step(s.Items(m), -1, 1);
-  };
+  Place at = s.Preselected();
+  bool dropped = at.i >= 0;
   for (;;) {
-    // Paint the bar, the open menus and the status text of what is highlighted.
-    s.CloseDrop();
     s.DrawBar(at.m);
-    std::string status = s.decl.menus[static_cast<size_t>(at.m)].status;
-    if (dropped) {
-      const auto& items = s.Items(at.m);
-      s.drop_row = s.decl.row + 1;
-      s.drop_saved = s.DrawBox(s.drop_row, s.title_cols[static_cast<size_t>(at.m)] - 1, items, at.i);
-      s.drop_col = s.drop_saved->col;
-      s.drop_width = State::Width(items);
-      const MenuItem& it = items[static_cast<size_t>(at.i)];
-      status = it.status;
-      if (sub && !it.submenu.empty()) {
-        if (at.j < 0) at.j = State::Step(it.submenu, -1, 1);
-        s.sub_saved = s.DrawBox(s.drop_row + 1 + at.i, s.drop_col + s.drop_width - 1, it.submenu, at.j);
-        status = it.submenu[static_cast<size_t>(at.j)].status;
-      }
-    }
-    s.DrawStatus(status);
-    InputEvent e = detail::NextEvent();
-    int key = e.key;
-    if (key == kF1) {
-      ShowHelp(detail::HelpIdFor(s.decl.help_id));
-      continue;
-    }
-    for (const auto& [n, p] : s.numbers) {
-      const MenuTitle& t = s.decl.menus[static_cast<size_t>(p.m)];
-      const MenuItem* it = p.i < 0 ? nullptr : &t.items[static_cast<size_t>(p.i)];
-      if (it && p.j >= 0) it = &it->submenu[static_cast<size_t>(p.j)];
-      if (it && it->shortcut != 0 && it->shortcut == key) return finish(n);
-    }
-    const auto& items = s.Items(at.m);
-    int menus = static_cast<int>(s.decl.menus.size());
-    if (IsMouse(key)) {
-      if (e.row == s.decl.row) {
-        for (int m = menus - 1; m >= 0; --m)
-          if (e.col >= s.title_cols[static_cast<size_t>(m)] - 1) {
-            if (s.Items(m).empty()) { at = Place{m, -1, -1}; return finish(s.NumberOf(at)); }
-            open_drop(m);
-            break;
-          }
-        continue;
-      }
-      if (dropped && sub && s.sub_saved) {
-        const MenuItem& it = items[static_cast<size_t>(at.i)];
-        int j = e.row - (s.drop_row + 2 + at.i);
-        if (e.col >= s.sub_saved->col && j >= 0 && j < static_cast<int>(it.submenu.size()) &&
-            !it.submenu[static_cast<size_t>(j)].separator) {
-          at.j = j;
-          return finish(s.NumberOf(at));
-        }
-      }
-      if (dropped) {
-        int i = e.row - (s.drop_row + 1);
-        if (e.col >= s.drop_col && e.col < s.drop_col + s.drop_width && i >= 0 &&
-            i < static_cast<int>(items.size()) && !items[static_cast<size_t>(i)].separator) {
-          at.i = i;
-          at.j = -1;
-          if (items[static_cast<size_t>(i)].submenu.empty()) return finish(s.NumberOf(at));
-          sub = true;
-          continue;
-        }
-      }
-      dropped = sub = false;
-      continue;
-    }
-    char alt = AltLetter(key);
-    if (alt != 0) {
-      for (int m = 0; m < menus; ++m)
-        if (MenuHot(s.decl.menus[static_cast<size_t>(m)].text) == alt) {
-          if (s.Items(m).empty()) { at = Place{m, -1, -1}; return finish(s.NumberOf(at)); }
-          open_drop(m);
-        }
-      continue;
-    }
-    char letter = key < 128 && std::isalnum(key) ? static_cast<char>(std::toupper(key)) : 0;
-    if (dropped && sub) {
-      const auto& subitems = items[static_cast<size_t>(at.i)].submenu;
-      if (key == kUp) at.j = State::Step(subitems, at.j, -1);
-      else if (key == kDown) at.j = State::Step(subitems, at.j, 1);
-      else if (key == kEnter) return finish(s.NumberOf(at));
-      else if (key == kLeft || key == kEsc) { sub = false; at.j = -1; }
-      else if (key == kRight) open_drop((at.m + 1) % menus);
-      else if (letter)
-        for (size_t j = 0; j < subitems.size(); ++j)
-          if (!subitems[j].separator && MenuHot(subitems[j].text) == letter) {
-            at.j = static_cast<int>(j);
-            return finish(s.NumberOf(at));
-          }
-      continue;
-    }
-    if (dropped) {
-      const MenuItem& it = items[static_cast<size_t>(at.i)];
-      if (key == kUp) at.i = State::Step(items, at.i, -1);
-      else if (key == kDown) at.i = State::Step(items, at.i, 1);
-      else if (key == kEnter || (key == kRight && !it.submenu.empty())) {
-        if (it.submenu.empty()) return finish(s.NumberOf(at));
-        sub = true;
-        at.j = -1;
-      } else if (key == kLeft) open_drop((at.m + menus - 1) % menus);
-      else if (key == kRight) open_drop((at.m + 1) % menus);
-      else if (key == kEsc) dropped = false;
-      else if (letter)
-        for (size_t i = 0; i < items.size(); ++i)
-          if (!items[i].separator && MenuHot(items[i].text) == letter) {
-            at.i = static_cast<int>(i);
-            at.j = -1;
-            if (items[i].submenu.empty()) return finish(s.NumberOf(at));
-            sub = true;
-            break;
-          }
-      continue;
-    }
-    // The bar alone.
-    if (key == kLeft) at.m = (at.m + menus - 1) % menus;
-    else if (key == kRight) at.m = (at.m + 1) % menus;
-    else if (key == kEsc) return finish(0);
-    else if (key == kEnter || key == kDown) {
-      if (items.empty()) return finish(s.NumberOf(Place{at.m, -1, -1}));
-      open_drop(at.m);
-    } else if (letter) {
-      for (int m = 0; m < menus; ++m)
-        if (MenuHot(s.decl.menus[static_cast<size_t>(m)].text) == letter) {
-          if (s.Items(m).empty()) return finish(s.NumberOf(Place{m, -1, -1}));
-          open_drop(m);
-          break;
-        }
+    const Leaving left = dropped ? s.RunBox(at, 0, s.decl.row + 1, s.title_cols[static_cast<size_t>(at.m)] - 1)
+                                 : s.OnBar(at.m);
+    if (left.how == Leaving::kChosen) return s.Finish(left.value);
+    if (left.how == Leaving::kToMenu) {
+      at = s.DroppedDown(left.value);
+      dropped = at.i >= 0;
+    } else if (left.how != Leaving::kStay) {
+      dropped = false;
     }
   }
 }

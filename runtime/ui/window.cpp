@@ -9,7 +9,6 @@
 #include "runtime/ui/detail/draw.h"
 #include "runtime/ui/detail/layer.h"
 #include "runtime/ui/detail/window_state.h"
-#include "runtime/ui/help.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
 
@@ -102,7 +101,7 @@ void Window::State::EnterField(int field) {
   edit.resize(static_cast<size_t>(fs.picture.edit_length), ' ');
   cursor = 0;
   offset = 0;
-  insert_mode = c.typing == 1;
+  insert_mode = c.typing == Typing::kInsert;
 }
 
 void Window::State::StoreField() {
@@ -297,7 +296,7 @@ int Window::Accept() {
     const detail::FieldKeys* keys = s.Valid(cur) ? &s.Keys(cur) : nullptr;
 
     if (key == kF1) {
-      ShowHelp(detail::HelpIdFor(s.decl.help_id));
+      detail::ReportHelp(s.decl.help_id);
       continue;
     }
     if (IsMouse(key)) {
@@ -326,13 +325,7 @@ int Window::Accept() {
         continue;
       }
     }
-    if (key == kEsc) {
-      s.StoreField();
-      s.completed = 0;
-      s.changed = false;
-      s.DrawFields();
-      return 0;
-    }
+    if (key == kEsc) return s.EndByEsc();
     if (!keys) continue;
     Outcome how = keys->key(s, cur, key);
     if (how != Outcome::kContinue) return s.Finish(cur, how);
@@ -405,6 +398,14 @@ void Window::Display(int first, int last) {
   if (!s.open) return;
   for (int f = std::max(1, first); f <= std::min(last, s.Count()); ++f) s.DrawField(f);
   Refresh();
+}
+
+int Window::State::EndByEsc() {
+  StoreField();
+  completed = 0;
+  changed = false;
+  DrawFields();
+  return 0;
 }
 
 void Window::State::SetEnabled(int first, int last, bool on) {

@@ -50,66 +50,77 @@ void Window::State::DrawDecoration(const Control& c) {
 }
 
 void Window::State::DrawField(int field) {
+  switch (C(field).kind) {
+    case ControlKind::kEntry: DrawEntry(field); break;
+    case ControlKind::kCheck: DrawCheck(field); break;
+    case ControlKind::kOptions: DrawOptions(field); break;
+    case ControlKind::kButton: DrawButton(field); break;
+    case ControlKind::kList: DrawList(field); break;
+    default: break;
+  }
+}
+
+// A check box's or an option's mark between its brackets, then its caption.
+void Window::State::DrawMarked(int r, int k, const char brackets[2], uint8_t mark, Attr box, Attr caption,
+                               const std::string& text) {
+  Screen& s = TheScreen();
+  s.Put(r, k, static_cast<uint8_t>(brackets[0]), box);
+  s.Put(r, k + 1, mark, box);
+  s.Put(r, k + 2, static_cast<uint8_t>(brackets[1]), box);
+  s.Put(r, k + 3, ' ', caption);
+  detail::DrawCaption(r, k + 4, text, caption, scheme.hot_letter);
+}
+
+Attr Window::State::CaptionAttr(int field) const {
+  const Control& c = C(field);
+  Attr a = c.colour ? c.colour : scheme.prompt;
+  return F(field).enabled ? a : DisabledAttr(a, scheme);
+}
+
+Attr Window::State::MarkAttr(int field, bool highlighted) const {
+  if (highlighted) return scheme.entry_selected;
+  return F(field).enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme);
+}
+
+void Window::State::DrawCheck(int field) {
+  const Control& c = C(field);
+  const detail::Glyphs& g = detail::LookGlyphs();
+  DrawMarked(ScreenRow(c), ScreenCol(c), "[]", c.var.Number() != 0 ? g.check_on : g.check_off,
+             MarkAttr(field, ShownCurrent(field)), CaptionAttr(field), c.text);
+}
+
+void Window::State::DrawOptions(int field) {
+  const Control& c = C(field);
+  int r = ScreenRow(c), k = ScreenCol(c);
+  const detail::Glyphs& g = detail::LookGlyphs();
+  const Attr a = CaptionAttr(field);
+  if (c.height >= 3 && c.width >= 4) {
+    detail::DrawFrame(r, k, c.height, c.width, Frame::kSingle, scheme.window, {}, 0);
+    if (!c.text.empty()) detail::DrawCaption(r, k + 2, " " + c.text + " ", a, scheme.hot_letter);
+  } else if (!c.text.empty()) {
+    detail::DrawCaption(r, k, c.text, a, scheme.hot_letter);
+  }
+  int chosen = OptionChoice(field);
+  for (size_t i = 0; i < c.options.size(); ++i) {
+    const OptionDecl& o = c.options[i];
+    bool on = chosen == static_cast<int>(i) + 1;
+    DrawMarked(row + o.row - 1, col + o.col - 1, "()", on ? g.radio_on : g.radio_off,
+               MarkAttr(field, ShownCurrent(field) && on), a, o.text);
+  }
+}
+
+void Window::State::DrawButton(int field) {
   const Control& c = C(field);
   const FieldState& fs = F(field);
-  Screen& s = TheScreen();
   int r = ScreenRow(c), k = ScreenCol(c);
-  bool current = open && field == selected && !completing;
-  const detail::Glyphs& g = detail::LookGlyphs();
-  switch (c.kind) {
-    case ControlKind::kEntry:
-      DrawEntry(field);
-      break;
-    case ControlKind::kCheck: {
-      Attr a = c.colour ? c.colour : scheme.prompt;
-      if (!fs.enabled) a = DisabledAttr(a, scheme);
-      Attr box = current ? scheme.entry_selected : (fs.enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme));
-      s.Put(r, k, '[', box);
-      s.Put(r, k + 1, c.var.Number() != 0 ? g.check_on : g.check_off, box);
-      s.Put(r, k + 2, ']', box);
-      s.Put(r, k + 3, ' ', a);
-      detail::DrawCaption(r, k + 4, c.text, a, scheme.hot_letter);
-      break;
-    }
-    case ControlKind::kOptions: {
-      Attr a = c.colour ? c.colour : scheme.prompt;
-      if (!fs.enabled) a = DisabledAttr(a, scheme);
-      if (c.height >= 3 && c.width >= 4) {
-        detail::DrawFrame(r, k, c.height, c.width, Frame::kSingle, scheme.window, {}, 0);
-        if (!c.text.empty()) detail::DrawCaption(r, k + 2, " " + c.text + " ", a, scheme.hot_letter);
-      } else if (!c.text.empty()) {
-        detail::DrawCaption(r, k, c.text, a, scheme.hot_letter);
-      }
-      int chosen = OptionChoice(field);
-      for (size_t i = 0; i < c.options.size(); ++i) {
-        const OptionDecl& o = c.options[i];
-        int orow = row + o.row - 1, ocol = col + o.col - 1;
-        bool on = chosen == static_cast<int>(i) + 1;
-        Attr box = current && on ? scheme.entry_selected : (fs.enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme));
-        s.Put(orow, ocol, '(', box);
-        s.Put(orow, ocol + 1, on ? g.radio_on : g.radio_off, box);
-        s.Put(orow, ocol + 2, ')', box);
-        s.Put(orow, ocol + 3, ' ', a);
-        detail::DrawCaption(orow, ocol + 4, o.text, a, scheme.hot_letter);
-      }
-      break;
-    }
-    case ControlKind::kButton: {
-      Attr a = current ? scheme.button_selected : scheme.button;
-      if (!fs.enabled) a = DisabledAttr(scheme.button, scheme);
-      int w = detail::DrawCaption(r, k, c.text, a, fs.enabled ? scheme.hot_letter : a);
-      if (GraphicLook()) {
-        Attr shade = static_cast<Attr>((scheme.window & 0xF0) | kBlack);
-        s.Put(r, k + w, 0xDC, shade);
-        for (int i = 1; i <= w; ++i) s.Put(r + 1, k + i, 0xDF, shade);
-      }
-      break;
-    }
-    case ControlKind::kList:
-      DrawList(field);
-      break;
-    default:
-      break;
+  const bool current = ShownCurrent(field);
+  Attr a = current ? scheme.button_selected : scheme.button;
+  if (!fs.enabled) a = DisabledAttr(scheme.button, scheme);
+  int w = detail::DrawCaption(r, k, c.text, a, fs.enabled ? scheme.hot_letter : a);
+  if (GraphicLook()) {
+    Attr shade = static_cast<Attr>((scheme.window & 0xF0) | kBlack);
+    TheScreen().Put(r, k + w, 0xDC, shade);
+    for (int i = 1; i <= w; ++i) TheScreen().Put(r + 1, k + i, 0xDF, shade);
   }
 }
 

@@ -40,10 +40,23 @@ TEST(UiMenu, ItemsAreNumberedInDeclarationOrder) {
   EXPECT_EQ(menu.ItemNumber("Kinds of Polygon"), 0);
 }
 
+// A key, or a click on a screen position.
+struct MenuEvent {
+  MenuEvent(int key) : key(key) {}  // NOLINT: a key list reads as plain key codes
+  static MenuEvent Click(int row, int col) {
+    MenuEvent e(0);
+    e.row = row;
+    e.col = col;
+    return e;
+  }
+  int key;
+  int row = 0, col = 0;  // a click when row is set
+};
+
 struct ChoiceCase {
   const char* name;
   int preselect;
-  std::vector<int> keys;
+  std::vector<MenuEvent> events;
   int chosen;
 };
 
@@ -65,6 +78,14 @@ TEST(UiMenu, OperatorChoices) {
       {"preselection inside the submenu", -5, {ui::kEnter}, -5},
       {"Esc steps back: submenu, menu, bar", -4, {ui::kEsc, ui::kEsc, ui::kEsc}, 0},
       {"Left from a menu opens the previous one", -9, {ui::kLeft, ui::kEnter}, -2},
+      {"Left in a submenu steps back to its menu", -4, {ui::kLeft, ui::kDown, ui::kEnter}, -6},
+      {"Right in a submenu opens the next menu", -4, {ui::kRight, ui::kEnter}, -9},
+      {"shortcut from inside the submenu", -4, {ui::kCtrlX}, -1},
+      // The bar is row 2; "Shapes" drops its box at column 9, rows 3-10, its submenu box at column 30.
+      {"click on a menu without items on the bar", -9, {MenuEvent::Click(2, 25)}, -11},
+      {"click in the menu beside the open submenu", -4, {MenuEvent::Click(6, 13)}, -6},
+      {"click outside every box closes them", -4, {MenuEvent::Click(20, 70), ui::kEnter, ui::kEnter}, -2},
+      {"click on a separator closes the menu", -6, {MenuEvent::Click(7, 13), ui::kDown, ui::kEnter}, -2},
   };
   for (const ChoiceCase& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -72,7 +93,10 @@ TEST(UiMenu, OperatorChoices) {
     ui::Pulldown menu(SmallMenu());
     menu.Open();
     menu.Select(tc.preselect);
-    for (int k : tc.keys) session->Key(k);
+    for (const MenuEvent& e : tc.events) {
+      if (e.row != 0) session->Click(e.row, e.col);
+      else session->Key(e.key);
+    }
     try {
       EXPECT_EQ(menu.Accept(), tc.chosen);
     } catch (const ui::ScriptExhausted& e) {

@@ -200,7 +200,7 @@ class RequestKey : public kvtest::SetupFormTest {
  protected:
   bool RunBareForm(int request, const std::vector<int>& keys, std::function<void()> before_write = {}) {
     for (int key : keys) session_->Key(key);
-    kv::UpdateForm form({.file = &kv::ConFile, .buffer = &kv::CON, .change_text = "Record will be changed",
+    kv::UpdateForm form({.file = &kv::ConFile, .change_text = "Record will be changed",
                          .ok_caption = "&Ok", .cancel_caption = "&Cancel"});
     ui::WindowDecl decl{.frame = ui::Frame::kNone};
     decl.controls = {ui::Entry(4, 26, "s30", &form.action_text).DisplayOnly(),
@@ -292,7 +292,6 @@ class KeyedForm : public kvtest::SetupFormTest {
   }
   void RunInsertForm() {
     kv::UpdateForm form({.file = &kv::KeyFile,
-                         .buffer = &kv::KEY,
                          .change_text = kv::ActionTextChange,
                          .position_key = kv::keys::kKeyPhrase,
                          .ok_caption = "&Ok",

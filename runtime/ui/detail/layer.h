@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/ui/session.h"
 
@@ -18,6 +19,12 @@ std::string CurrentHelpId();
 // What F1 shows for a window or menu: its own help id, or for one without (a message box, the stop
 // box) the id of the innermost open window that has one.
 std::string HelpIdFor(const std::string& own);
+// F1 in a window or the pulldown reports the help id of the one that took the key (HelpIdFor its
+// own) to the help shower. The help viewer becomes it when the program names its help file; with
+// none, F1 does nothing. A session's reset keeps it.
+using HelpShower = void (*)(std::string_view id);
+void SetHelpShower(HelpShower shower);
+void ReportHelp(const std::string& own);
 
 // Forgets the type-ahead, last key, mouse position, colour table, look and help ids; 25 rows.
 void ResetLayerState();

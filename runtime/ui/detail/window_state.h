@@ -88,6 +88,8 @@ struct Window::State {
   bool Selectable(int field) const { return Valid(field) && F(field).enabled && !C(field).display_only; }
   int ScreenRow(const Control& c) const { return row + c.row - 1; }
   int ScreenCol(const Control& c) const { return col + c.col - 1; }
+  // The field drawn as the one taking input.
+  bool ShownCurrent(int field) const { return open && field == selected && !completing; }
 
   // Drawing.
   void DrawWindow();
@@ -95,6 +97,12 @@ struct Window::State {
   void DrawDecoration(const Control& c);
   void DrawField(int field);
   void DrawEntry(int field);
+  void DrawCheck(int field);
+  void DrawMarked(int r, int k, const char brackets[2], uint8_t mark, Attr box, Attr caption, const std::string& text);
+  Attr CaptionAttr(int field) const;                 // a check box's or option group's caption
+  Attr MarkAttr(int field, bool highlighted) const;  // its mark between brackets
+  void DrawOptions(int field);
+  void DrawButton(int field);
   void DrawList(int field);
   void PlaceCursor();
 
@@ -119,6 +127,8 @@ struct Window::State {
   void MoveTo(int field);
   void MoveInto(int field);
   int Finish(int field, detail::Outcome how);
+  // Esc with no Esc button: the field's edit is kept, the accept ends with no field.
+  int EndByEsc();
   int FieldAt(int screen_row, int screen_col) const;
   int PressedButton(int current, int key) const;
   int FindHot(char letter, bool& is_prompt_target) const;
