@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uidemo: %s\n", e.what());
     return 2;
   }
+  // F1 shows the program's help file, as in kestrova itself.
+  ui::SetHelpFile("KESTROVA.HLP");
   ui::ClearScreen();
   if (big) ui::SetTextRows(50);
   ui::WriteAt(1, 1, "Rows: " + std::to_string(ui::TextRows()));
