@@ -85,7 +85,9 @@ void Window::State::DrawField(int field) {
         const OptionDecl& o = c.options[i];
         int orow = row + o.row - 1, ocol = col + o.col - 1;
         bool on = chosen == static_cast<int>(i) + 1;
-        Attr box = current && on ? scheme.entry_selected : (fs.enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme));
+        // With no choice made yet the first option carries the focus mark, or nothing would show it.
+        bool marked = on || (chosen == 0 && i == 0);
+        Attr box = current && marked ? scheme.entry_selected : (fs.enabled ? scheme.entry : DisabledAttr(scheme.entry, scheme));
         s.Put(orow, ocol, '(', box);
         s.Put(orow, ocol + 1, on ? g.radio_on : g.radio_off, box);
         s.Put(orow, ocol + 2, ')', box);
