@@ -32,6 +32,7 @@ constexpr int kCodeKeypadPlus = KEY_MAX + 3;
 constexpr int kCodeCtrlEnter = KEY_MAX + 4;
 
 constexpr int kMinRows = 25;
+constexpr int kFollowingByteMs = 25;
 
 bool g_curses_active = false;
 
@@ -81,7 +82,7 @@ class TerminalBackend : public Backend {
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(kFollowingByteMs);
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
     mouseinterval(300);
     define_key("\033[5;5~", kCodeCtrlPgUp);
@@ -240,8 +241,10 @@ class TerminalBackend : public Backend {
     const int first = wgetch(stdscr);
     if (first == ERR) return std::nullopt;
     if (first > 255) return FunctionKey(first);
+    // The rest of a character or sequence is sent with its first byte; a short wait covers a
+    // terminal whose bytes arrive in pieces.
     const auto next = [] {
-      wtimeout(stdscr, 0);
+      wtimeout(stdscr, kFollowingByteMs);
       const int b = wgetch(stdscr);
       return b == ERR ? -1 : b;
     };
