@@ -60,9 +60,8 @@ std::optional<InputEvent> TerminalKeys::Decode(int first, const NextByte& next, 
     default: break;
   }
   if (first >= 1 && first <= 26) return Key(kCtrlBase + 'A' + first - 1);
-  if (first >= 32 && first < 128) return Key(first);
-  if (first >= 128) return Character(first, next, put_back);
-  return std::nullopt;
+  if (first < 128) return Key(first);
+  return Character(first, next, put_back);
 }
 
 // A character of the locale's encoding, byte by byte: its code page 437 code when it has one.
