@@ -13,8 +13,10 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
@@ -31,6 +33,7 @@ std::function<void(bool)> g_before_child;
 std::function<void()> g_after_child;
 ChildConsole g_console = ChildConsole::kInherit;
 int g_last_result = 0;
+std::string g_last_errors;
 
 constexpr std::array<std::string_view, 5> kArchiveExtensions = {"ZIP", "ARJ", "SDN", "LHA", "LZH"};
 
@@ -192,26 +195,40 @@ class InheritedFileSizeLimit {
   struct sigaction old_action_ {};
 };
 
+// An unnamed file on disk, gone when closed: a child's error output may be long.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> ChildErrorFile() {
+  return {std::tmpfile(), std::fclose};
+}
+
+// The last kChildErrorsKept bytes of a child's error output: its final complaint.
+std::string TailOf(std::FILE* file) {
+  constexpr long kChildErrorsKept = 4096;
+  if (std::fseek(file, 0, SEEK_END) != 0) return {};
+  const long size = std::ftell(file);
+  std::fseek(file, std::max(0L, size - kChildErrorsKept), SEEK_SET);
+  std::string text(static_cast<size_t>(std::min(size, kChildErrorsKept)), '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  return text;
+}
+
 // Starts the child with standard input from /dev/null (and, when the display is left alone, its
 // output there too), interrupts reaching only the child, and waits for its end.
 int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, ChildWrites writes) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  int terminal = -1;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> errors(nullptr, std::fclose);
   if (mode == screen_mode::kLeaveDisplay) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   } else if (g_console == ChildConsole::kQuiet) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   } else if (g_console == ChildConsole::kTerminal) {
-    // Opened here rather than in the child, so a terminal that cannot be opened leaves the
-    // output where it was instead of failing the run.
-    terminal = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (terminal >= 0) {
-      posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
-      posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
-    }
+    // The windows stay on the terminal: what the child prints would be drawn over them or left on
+    // the terminal's normal screen. Its error output is kept for the report of a failed run.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    errors = ChildErrorFile();
+    if (errors) posix_spawn_file_actions_adddup2(&actions, ::fileno(errors.get()), STDERR_FILENO);
   }
   const ChildInterrupts interrupts;
   std::vector<std::string> env = ChildEnvironment();
@@ -227,7 +244,6 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, Chi
     spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(),
                               envp.data());
   }
-  if (terminal >= 0) ::close(terminal);
   int result = run_result::kNotStarted;
   if (spawn_error != 0) {
     SetErrorFromErrno(spawn_error, command.program);
@@ -245,6 +261,7 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, Chi
     ClearError();
   }
   posix_spawn_file_actions_destroy(&actions);
+  g_last_errors = result != 0 && errors ? TailOf(errors.get()) : std::string();
   return result;
 }
 
@@ -254,7 +271,10 @@ int Run(std::string_view command_line, int mode, std::string_view run_kind, Chil
     g_last_result = run_result::kNotStarted;
     return g_last_result;
   }
-  bool hand_over = mode == screen_mode::kHandOver || mode == screen_mode::kBlankFirst;
+  // Drawing windows on the terminal, the program keeps it: switching screens for every archiver
+  // run of a processing run made the screen flicker.
+  bool hand_over = (mode == screen_mode::kHandOver || mode == screen_mode::kBlankFirst) &&
+                   g_console != ChildConsole::kTerminal;
   if (hand_over && g_before_child) g_before_child(mode == screen_mode::kBlankFirst);
   g_last_result = SpawnAndWait(*command, mode, run_kind, writes);
   if (hand_over && g_after_child) g_after_child();
@@ -364,5 +384,7 @@ int RunSwapping(std::string_view command_line, int mode, ChildWrites writes) {
 }
 
 int LastRunResult() { return g_last_result; }
+
+const std::string& LastRunErrors() { return g_last_errors; }
 
 }  // namespace rt

@@ -16,6 +16,7 @@ namespace rt {
 // What the display does around a run.
 namespace screen_mode {
 constexpr int kLeaveDisplay = 0;  // the window layer keeps the terminal; the child's output goes nowhere
+// Modes 1 and 2 hand nothing over where windows are drawn on a terminal (see ChildConsole).
 constexpr int kHandOver = 1;      // the terminal is handed to the child and taken back afterwards
 constexpr int kBlankFirst = 2;    // as kHandOver, and the screen is first blanked in the normal colour
 }  // namespace screen_mode
@@ -31,10 +32,11 @@ constexpr int kAbnormalEnd = -2;  // ended by a signal
 // terminal back and repaints every window. Either may be empty.
 void SetTerminalHandover(std::function<void(bool blank_first)> before, std::function<void()> after);
 
-// Where a child that is handed the display (modes 1 and 2) writes. The program's own standard output
-// carries only its console lines, so a child must not write there when the program draws on a
-// terminal (kTerminal: the controlling terminal) or runs unattended (kQuiet: its output is dropped,
-// its error output kept). kInherit (the default, for programs without windows) passes both on.
+// Where a child of modes 1 and 2 writes. The program's own standard output carries only its console
+// lines, so a child must not write there when the program draws on a terminal (kTerminal: the
+// terminal is not handed over and the windows stay; the child's output is dropped, its error output
+// kept for LastRunErrors) or runs unattended (kQuiet: its output is dropped, its error output passed
+// on). kInherit (the default, for programs without windows) passes both on.
 enum class ChildConsole { kInherit, kTerminal, kQuiet };
 void SetChildConsole(ChildConsole console);
 
@@ -98,5 +100,8 @@ int RunPlain(std::string_view command_line, int mode, ChildWrites writes = Child
 int RunSwapping(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
 // 0 only when the last child started and ended with exit code 0; its exit code, or a run_result code.
 int LastRunResult();
+// What the last child wrote on its error output when it failed under ChildConsole::kTerminal (its
+// last 4096 bytes); empty after a run that succeeded or whose error output went elsewhere.
+const std::string& LastRunErrors();
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 #include "runtime/dos_devices.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "runtime/child_program.h"
@@ -38,10 +40,25 @@ bool IsCommand(const std::string& setting) { return setting.front() == '|'; }
 
 std::vector<std::string> CommandWords(const std::string& setting) { return SplitWords(setting.substr(1)); }
 
+// Opened without blocking, and kept so: a device node must not block the program when nothing is
+// attached to it, and every write waits in poll, where it can be stopped.
 int OpenForWriting(const std::string& host) {
-  // A device node must not block the program when nothing is attached to it.
   return ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
 }
+
+// Ends a command whose print failed or was stopped; one that ignores SIGTERM gets SIGKILL.
+void EndCommand(pid_t pid) {
+  ::kill(pid, SIGTERM);
+  for (int tries = 0; tries < 20; ++tries) {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+constexpr int kPollMilliseconds = 50;
 
 }  // namespace
 
@@ -60,8 +77,10 @@ bool DeviceReady(std::string_view device) {
 
 DeviceReport::~DeviceReport() { Close(); }
 
-bool DeviceReport::Open(std::string_view device) {
+bool DeviceReport::Open(std::string_view device, StopCheck stop) {
   Close();
+  stop_ = std::move(stop);
+  failed_ = false;
   const std::optional<std::string> setting = DeviceSetting(device);
   if (!setting) {
     SetError(err::kInvalidDrive);
@@ -73,7 +92,6 @@ bool DeviceReport::Open(std::string_view device) {
       SetErrorFromErrno(errno);
       return false;
     }
-    ::fcntl(fd_, F_SETFL, O_APPEND);  // writes wait for a slow device again
     ClearError();
     return true;
   }
@@ -88,6 +106,7 @@ bool DeviceReport::Open(std::string_view device) {
     SetErrorFromErrno(errno);
     return false;
   }
+  ::fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
   // The command's own messages ("request id is ...") must not reach the screen or the console lines.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -117,39 +136,87 @@ bool DeviceReport::Write(std::string_view bytes) {
     SetError(err::kFileNotOpen);
     return false;
   }
+  if (failed_) return false;
   // A command that ends early must give a failed write, not end this program with SIGPIPE.
   struct sigaction ignore {}, old {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &old);
-  bool ok = true;
-  while (!bytes.empty()) {
+  while (!bytes.empty() && !failed_) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      failed_ = !WaitWritable();
+    } else if (n == 0 || errno != EINTR) {
       SetErrorFromErrno(n < 0 ? errno : EIO);
-      ok = false;
-      break;
+      failed_ = true;
     }
-    bytes.remove_prefix(static_cast<size_t>(n));
   }
   ::sigaction(SIGPIPE, &old, nullptr);
-  if (ok) ClearError();
-  return ok;
+  if (!failed_) ClearError();
+  return !failed_;
+}
+
+// False with the error set when the patience ran out or the print was stopped first.
+bool DeviceReport::WaitWritable() {
+  const auto deadline = std::chrono::steady_clock::now() + patience_;
+  for (;;) {
+    pollfd p{fd_, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, kPollMilliseconds);
+    if (ready > 0) return true;  // writable, or an error the next write reports
+    if (ready < 0 && errno != EINTR) {
+      SetErrorFromErrno(errno);
+      return false;
+    }
+    if (Stopped()) {
+      SetErrorFromErrno(ECANCELED);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      SetErrorFromErrno(ETIMEDOUT);
+      return false;
+    }
+  }
+}
+
+bool DeviceReport::WaitForCommand() {
+  const auto deadline = std::chrono::steady_clock::now() + patience_;
+  const pid_t pid = std::exchange(child_, -1);
+  if (failed_) {
+    EndCommand(pid);
+    return false;
+  }
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+      SetErrorFromErrno(EIO);
+      return false;
+    }
+    if (done < 0 && errno != EINTR) {
+      SetErrorFromErrno(errno);
+      return false;
+    }
+    if (Stopped() || std::chrono::steady_clock::now() >= deadline) {
+      EndCommand(pid);
+      SetErrorFromErrno(ETIMEDOUT);
+      return false;
+    }
+    ::usleep(kPollMilliseconds * 1000);
+  }
 }
 
 bool DeviceReport::Line(std::string_view text) { return Write(std::string(text) + "\r\n"); }
 
-void DeviceReport::Close() {
-  if (fd_ < 0) return;
+bool DeviceReport::Close() {
+  if (fd_ < 0) return true;
   Write("\f");
   ::close(fd_);
   fd_ = -1;
-  if (child_ > 0) {
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-  }
+  const bool printed = child_ > 0 ? WaitForCommand() && !failed_ : !failed_;
+  stop_ = {};
+  return printed;
 }
 
 }  // namespace rt

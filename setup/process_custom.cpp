@@ -51,11 +51,11 @@ void ProcessCustom(SetupPageLookup page_procedures, CustomRun run) {
   window.Open();
   for (;;) {
     const int field = window.Accept();
-    if (field == cancel) break;
+    if (ButtonPressed(window, field, cancel)) break;
     if (ui::LastKey() == ui::kEsc) {
       window.Select(cancel);
       ui::PutKey(ui::kEnter);
-    } else if (field == ok) {
+    } else if (ButtonPressed(window, field, ok)) {
       // The commands on the archiver page are part of this run's settings, built as at start-up.
       DetectArchiversOnPath();
       run();

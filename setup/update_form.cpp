@@ -1,9 +1,11 @@
 // The update-form protocol: request, action line, history of the record, verification under a hold, write and reports.
 #include "setup/update_form.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "runtime/errors.h"
 #include "runtime/strings.h"
@@ -54,6 +56,11 @@ void ShowLockedByAnotherStation() {
 }
 
 }  // namespace
+
+bool ButtonPressed(const ui::Window& window, int field, int button) {
+  const std::vector<int>& form_keys = window.Decl().alerts;
+  return field == button && std::find(form_keys.begin(), form_keys.end(), ui::LastKey()) == form_keys.end();
+}
 
 rt::FString<30> CentredActionText(std::string_view text) {
   const std::string_view core = rt::TrimBlanks(text).substr(0, 30);
@@ -128,13 +135,13 @@ void UpdateForm::Run(ui::Window& window, const UpdateFormHooks& hooks) {
     }
     if (hooks.before_accept) hooks.before_accept(window.Selected());
     const int field = window.Accept();
-    if (field == cancel_) {
+    if (ButtonPressed(window, field, cancel_)) {
       Cancel();
       break;
     } else if (ui::LastKey() == ui::kEsc) {
       window.Select(cancel_);
       ui::PutKey(ui::kEnter);
-    } else if (field == ok_) {
+    } else if (ButtonPressed(window, field, ok_)) {
       if (hooks.prepare_ok) hooks.prepare_ok();
       window.Select(1);
       window.CompleteAll();

@@ -117,6 +117,11 @@ class UpdateForm {
   int cancel_ = 0;
 };
 
+// Whether the accept that ended on `button` pressed it. A key the window hands back to the form
+// (a page key, keypad "+") ends the accept on whatever field has the cursor, a button too, and is
+// the form's to act on: pressing the button there would store, cancel or start a run unasked.
+bool ButtonPressed(const rt::ui::Window& window, int field, int button);
+
 // A text centred in the 30 characters of the action line, the spare blank of an odd difference on the left.
 rt::FString<30> CentredActionText(std::string_view text);
 

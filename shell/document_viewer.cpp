@@ -199,20 +199,18 @@ class Viewer {
     if (device_.blank()) return ChooseDevice();
     const std::string device(device_.clipped());
     device_ = "";
-    if (!rt::DeviceReady(device) || !report_.Open(device)) {
+    if (!rt::DeviceReady(device) || !report_.Open(device, EscTaken)) {
       ShowNotReady(device);
       return true;
     }
     status_ = kPrintingStatus;
     window_->Display();
     ui::Refresh();
-    bool printing = true;
-    for (size_t n = 1; printing && n <= lines_.Count(); ++n) {
-      printing = report_.Line(rt::Clip(lines_.At(n).view().substr(0, kPrintWidth)));
-      if (!printing) ShowNotReady(device);
+    for (size_t n = 1; n <= lines_.Count(); ++n) {
+      if (!report_.Line(rt::Clip(lines_.At(n).view().substr(0, kPrintWidth)))) break;
       if (window_->TakeWaitingMoves()) break;
     }
-    report_.Close();
+    if (!report_.Close()) ShowNotReady(device);
     status_ = kViewingStatus;
     window_->Display();
     return true;
@@ -238,6 +236,13 @@ class Viewer {
       return true;
     }
     return Handle(ended);
+  }
+
+  // A print that waits on its device ends at the operator's Esc.
+  static bool EscTaken() {
+    if (ui::WaitingKey() != ui::kEsc) return false;
+    ui::ReadKey();
+    return true;
   }
 
   void ShowNotReady(const std::string& device) {

@@ -54,13 +54,19 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
+std::optional<uint8_t> UnicodeToCp437(char32_t c) {
   static const auto* reverse = [] {
     auto* m = new std::unordered_map<char32_t, uint8_t>;
     for (int i = 255; i >= 1; --i) (*m)[kGlyphs[i]] = static_cast<uint8_t>(i);
     (*m)[U' '] = ' ';
     return m;
   }();
+  auto it = reverse->find(c);
+  if (it == reverse->end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     auto b = static_cast<uint8_t>(utf8[i]);
@@ -71,8 +77,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
     else if (b >= 0xC0) { len = 2; c = b & 0x1F; }
     for (size_t k = 1; k < len && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
     i += len;
-    auto it = reverse->find(c);
-    out += it == reverse->end() ? '?' : static_cast<char>(it->second);
+    out += static_cast<char>(UnicodeToCp437(c).value_or('?'));
   }
   return out;
 }

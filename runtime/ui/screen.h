@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,8 @@ Screen& TheScreen();
 // Code page 437 to Unicode (the glyphs, including those of the control codes 1 to 31).
 char32_t Cp437ToUnicode(uint8_t ch);
 std::string Cp437ToUtf8(std::string_view cp437);
-// Unicode to code page 437; '?' for a character the code page lacks.
+// Unicode to code page 437; nullopt, or '?' in a text, for a character the code page lacks.
+std::optional<uint8_t> UnicodeToCp437(char32_t c);
 std::string Utf8ToCp437(std::string_view utf8);
 
 // Text modes: 25 or 50 rows. 50 rows need a terminal with the rows for it; when it has not,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "runtime/ui/plain_glyphs.h"
 #include "runtime/ui/screen.h"
 #include "runtime/ui/session.h"
+#include "runtime/ui/terminal_keys.h"
 
 namespace rt::ui {
 namespace {
@@ -30,6 +32,7 @@ constexpr int kCodeKeypadPlus = KEY_MAX + 3;
 constexpr int kCodeCtrlEnter = KEY_MAX + 4;
 
 constexpr int kMinRows = 25;
+constexpr int kFollowingByteMs = 25;
 
 bool g_curses_active = false;
 
@@ -79,7 +82,7 @@ class TerminalBackend : public Backend {
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(kFollowingByteMs);
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
     mouseinterval(300);
     define_key("\033[5;5~", kCodeCtrlPgUp);
@@ -174,9 +177,8 @@ class TerminalBackend : public Backend {
       mvaddstr(1, 0, ("This one has " + std::to_string(COLS) + " by " + std::to_string(LINES) +
                       ". Please enlarge the window (Ctrl+C quits).").c_str());
       refresh();
-      wint_t ch = 0;
       wtimeout(stdscr, -1);
-      while (wget_wch(stdscr, &ch) != KEY_CODE_YES || ch != KEY_RESIZE) {
+      while (wgetch(stdscr) != KEY_RESIZE) {
       }
     }
   }
@@ -233,12 +235,23 @@ class TerminalBackend : public Backend {
     mvadd_wch(row - 1, col - 1, &cc);
   }
 
+  // Bytes, not wide characters: curses' own decoding of the locale's encoding waited for good on
+  // a byte that began no character, and every later key with it.
   std::optional<InputEvent> Read() {
-    wint_t ch = 0;
-    int kind = wget_wch(stdscr, &ch);
-    if (kind == ERR) return std::nullopt;
-    if (kind == KEY_CODE_YES) return FunctionKey(static_cast<int>(ch));
-    return Character(ch);
+    const int first = wgetch(stdscr);
+    if (first == ERR) return std::nullopt;
+    if (first > 255) return FunctionKey(first);
+    // The rest of a character or sequence is sent with its first byte; a short wait covers a
+    // terminal whose bytes arrive in pieces.
+    const auto next = [] {
+      wtimeout(stdscr, kFollowingByteMs);
+      const int b = wgetch(stdscr);
+      return b == ERR ? -1 : b;
+    };
+    const auto put_back = [](int b) { ungetch(b); };
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return keys_.Decode(first, next, put_back, now.count());
   }
 
   std::optional<InputEvent> FunctionKey(int code) {
@@ -277,37 +290,6 @@ class TerminalBackend : public Backend {
     }
   }
 
-  std::optional<InputEvent> Character(wint_t ch) {
-    switch (ch) {
-      case 27: {
-        // Alt+key arrives as Esc followed at once by the key.
-        wint_t next = 0;
-        wtimeout(stdscr, 0);
-        int kind = wget_wch(stdscr, &next);
-        wtimeout(stdscr, -1);
-        if (kind == OK && next > 32 && next < 127) return Key(AltKey(static_cast<char>(next)));
-        if (kind == OK && (next == '\r' || next == '\n')) return Key(kCtrlEnter);  // Alt+Enter stands in
-        if (kind != ERR) unget_wch(next);
-        return Key(kEsc);
-      }
-      case '\r': return Key(kEnter);
-      case '\n': return Key(kCtrlEnter);  // Ctrl+Enter and Ctrl+J on most terminals
-      case '\t': return Key(kTab);
-      case 8: case 127: return Key(kBackspace);
-      default: break;
-    }
-    if (ch >= 1 && ch <= 26) return Key(kCtrlBase + 'A' + static_cast<int>(ch) - 1);
-    if (ch < 128) return Key(static_cast<int>(ch));
-    // A character typed in the terminal's encoding: its code page 437 byte when it has one.
-    char buf[MB_LEN_MAX];
-    std::mbstate_t st{};
-    size_t n = std::wcrtomb(buf, static_cast<wchar_t>(ch), &st);
-    if (n == static_cast<size_t>(-1)) return std::nullopt;
-    std::string cp = Utf8ToCp437(std::string(buf, n));
-    if (cp.size() != 1 || cp[0] == '?') return std::nullopt;
-    return Key(static_cast<uint8_t>(cp[0]));
-  }
-
   static InputEvent Key(int code) { return InputEvent{code, 0, 0}; }
 
   struct Glyph {
@@ -321,6 +303,7 @@ class TerminalBackend : public Backend {
   std::vector<bool> pairs_;
   std::vector<Cell> shown_;
   std::array<Glyph, 256> glyphs_{};
+  detail::TerminalKeys keys_;
 };
 
 }  // namespace

@@ -104,8 +104,10 @@ void Window::State::DrawOptions(int field) {
   for (size_t i = 0; i < c.options.size(); ++i) {
     const OptionDecl& o = c.options[i];
     bool on = chosen == static_cast<int>(i) + 1;
+    // With no choice made yet the first option carries the focus mark, or nothing would show it.
+    bool marked = on || (chosen == 0 && i == 0);
     DrawMarked(row + o.row - 1, col + o.col - 1, "()", on ? g.radio_on : g.radio_off,
-               MarkAttr(field, ShownCurrent(field) && on), a, o.text);
+               MarkAttr(field, ShownCurrent(field) && marked), a, o.text);
   }
 }
 

@@ -31,7 +31,10 @@ class ChildProgramTest : public ::testing::Test {
     rt::Config().Init(3, argv, std::string());
     EXPECT_TRUE(rt::Dos().ChangeDirectory("C:\\UP"));
   }
-  ~ChildProgramTest() override { rt::SetTerminalHandover(nullptr, nullptr); }
+  ~ChildProgramTest() override {
+    rt::SetTerminalHandover(nullptr, nullptr);
+    rt::SetChildConsole(rt::ChildConsole::kInherit);
+  }
 
   std::string Real(std::string_view relative) const {
     return std::filesystem::canonical(drives_.Host('C', relative)).string();
@@ -154,6 +157,39 @@ TEST_F(ChildProgramTest, OnlyModesOneAndTwoHandTheTerminalOver) {
     ASSERT_EQ(1u, recorder_.Runs().size());
     EXPECT_EQ(c.stdout_target, recorder_.Runs()[0].stdout_target);
   }
+}
+
+// Drawing windows on a terminal, the program keeps it through every mode: the child's output is
+// dropped and its error output kept only when it fails.
+TEST_F(ChildProgramTest, UnderWindowsOnATerminalNothingIsHandedOverAndErrorsAreKeptForAFailure) {
+  std::vector<std::string> calls;
+  rt::SetTerminalHandover([&](bool) { calls.push_back("before"); }, [&] { calls.push_back("after"); });
+  rt::SetChildConsole(rt::ChildConsole::kTerminal);
+  const std::string script = drives_.Host('C', "bin/noisy");
+  drives_.WriteFile('C', "bin/noisy", "#!/bin/sh\necho banner\necho \"bad archive $1\" >&2\nexit $1\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  struct Case {
+    int mode;
+    int exit_code;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {rt::screen_mode::kHandOver, 3, "bad archive 3\n"},
+      {rt::screen_mode::kBlankFirst, 3, "bad archive 3\n"},
+      {rt::screen_mode::kHandOver, 0, ""},
+      {rt::screen_mode::kLeaveDisplay, 3, ""},  // its error output went to /dev/null
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " exit " << c.exit_code);
+    calls.clear();
+    EXPECT_EQ(c.exit_code, rt::RunPlain("NOISY " + std::to_string(c.exit_code), c.mode));
+    EXPECT_TRUE(calls.empty()) << calls.front();
+    EXPECT_EQ(c.errors, rt::LastRunErrors());
+  }
+  recorder_.ClearRuns();
+  rt::RunSwapping("ARJ E X.ARJ", rt::screen_mode::kHandOver);
+  ASSERT_EQ(1u, recorder_.Runs().size());
+  EXPECT_EQ("/dev/null", recorder_.Runs()[0].stdout_target);
 }
 
 // An extraction run's child, and what it starts, can write no file over the cap and is told the

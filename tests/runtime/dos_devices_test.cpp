@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ TEST_F(DosDevicesTest, AReportAppendsItsLinesAndAFormFeed) {
     ASSERT_TRUE(report.Open("LPT1"));
     EXPECT_TRUE(report.Line("first line"));
     EXPECT_TRUE(report.Line(""));
-    report.Close();
+    EXPECT_TRUE(report.Close());
   }
   EXPECT_EQ(Contents("PRINTED.TXT"), "first line\r\n\r\n\ffirst line\r\n\r\n\f");
 }
@@ -83,6 +84,36 @@ TEST_F(DosDevicesTest, ACommandThatEndsEarlyGivesAFailedWrite) {
   bool failed = false;
   for (int i = 0; i < 10000 && !failed; ++i) failed = !report.Line(std::string(200, 'x'));
   EXPECT_TRUE(failed) << "the program goes on instead of ending with SIGPIPE";
+}
+
+// None of these may hold the program for the command's 40 seconds or report a print that did not happen.
+TEST_F(DosDevicesTest, ACommandThatFailsHangsOrIsStoppedIsAFailedPrint) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* name;
+    const char* command;
+    size_t lines;  // of 200 bytes: 2000 are more than a pipe holds
+    milliseconds patience;
+    bool stopped;  // the stop check answers yes
+    bool printed;
+  } cases[] = {
+      {"a command that reads all and ends 0", "|cat", 2000, milliseconds(10000), false, true},
+      {"a command that ends non-zero", "|false", 1, milliseconds(10000), false, false},
+      {"a command that does not end", "|sleep 40", 1, milliseconds(200), false, false},
+      {"a command that does not read", "|sleep 40", 2000, milliseconds(200), false, false},
+      {"stopped while the command does not read", "|sleep 40", 2000, milliseconds(60000), true, false},
+      {"stopped while the command does not end", "|sleep 40", 1, milliseconds(60000), true, false},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Settings({std::string("COM1=") + tc.command});
+    rt::DeviceReport report(tc.patience);
+    ASSERT_TRUE(report.Open("COM1", [&] { return tc.stopped; }));
+    bool written = true;
+    for (size_t i = 0; i < tc.lines && written; ++i) written = report.Line(std::string(200, 'x'));
+    EXPECT_EQ(report.Close(), tc.printed);
+    EXPECT_FALSE(report.IsOpen());
+  }
 }
 
 TEST_F(DosDevicesTest, ADeviceWithoutASettingDoesNotOpen) {

@@ -103,6 +103,35 @@ TEST(UiOptions, VariableReceivesTheOptionTextCutToItsWidth) {
   EXPECT_EQ(fail.str(), "Skip");
 }
 
+// The focus mark is the chosen option's box; a group with no choice made marks its first option.
+TEST(UiOptions, TheFocusShowsWithAndWithoutAChoice) {
+  const struct {
+    const char* name;
+    const char* value;
+    int marked;  // the option whose box carries the mark
+  } cases[] = {{"no choice made", "", 1}, {"the second chosen", "Delete", 2}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ui::VirtualSession session;
+    rt::FString<11> fail(tc.value);
+    rt::FString<1> other;
+    ui::Window w({.height = 12, .width = 60,
+                  .controls = {ui::Options(2, 3, 4, 20, "If invalid password:", &fail, {{3, 5, "&Skip"}, {4, 5, "&Delete"}}),
+                               ui::Check(8, 3, "Check", &other)}});
+    w.Open();
+    auto box = [&](int option) { return session->AttrAt(w.Row() + 1 + option, w.Column() + 4); };
+    EXPECT_THROW(w.Accept(), ui::ScriptExhausted);
+    const int unmarked = tc.marked == 1 ? 2 : 1;
+    EXPECT_NE(box(tc.marked), box(unmarked));
+    const ui::Attr focused = box(tc.marked);
+    // Leaving the group takes the mark away.
+    session->Keys({ui::kTab});
+    EXPECT_EQ(w.Accept(), 1);
+    EXPECT_THROW(w.Accept(), ui::ScriptExhausted);
+    EXPECT_NE(box(tc.marked), focused);
+  }
+}
+
 TEST(UiCheckBox, SpaceAndClickToggleBetweenOneAndZero) {
   ui::VirtualSession session;
   Form f;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -87,6 +88,54 @@ TEST_F(UiTerminal, FormTakesKeysShowsCp437GlyphsAndRestoresTheTerminal) {
   ASSERT_TRUE(WaitFor("field=3", true)) << Pane();
   EXPECT_EQ(Output(), "field=3 key=257 name=HELLO checked=1\n");
   EXPECT_EQ(Shell(Tmux("display -p -t t '#{alternate_on}'")), "0\n");
+}
+
+// Each sequence is typed into the name field, then a letter: the letter must follow the last one at
+// once, with nothing of the sequence between. A click reported as SGR then ticks the check box. Under
+// "screen" the SGR form is not the one curses expects, under xterm it is.
+TEST_F(UiTerminal, BrokenBytesAndUnknownSequencesLeaveTheNextKeyWorking) {
+  const struct {
+    const char* name;
+    const char* hex;
+  } sequences[] = {
+      {"E4", "e4"}, {"FF", "ff"}, {"C3", "c3"}, {"E2 82", "e2 82"}, {"9B", "9b"},
+      {"ESC [2J", "1b 5b 32 4a"}, {"SGR report of the right button", "1b 5b 3c 32 3b 35 3b 35 4d"},
+  };
+  for (const char* term : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(term);
+    StartIn(std::string("env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=") + term, 80, 25);
+    ASSERT_TRUE(WaitFor("Demo Form")) << Pane();
+    std::string typed;
+    for (const auto& seq : sequences) {
+      SCOPED_TRACE(seq.name);
+      Keys(std::string("-H ") + seq.hex);
+      const char letter = static_cast<char>('a' + typed.size());
+      Keys(std::string(1, letter));
+      typed += static_cast<char>(letter - 32);
+      ASSERT_TRUE(WaitFor("Name:   " + typed + " ")) << Pane();
+    }
+    // The check box's row and column on the pane, 1-based as a mouse report gives them.
+    const std::string pane = Pane();
+    const size_t at = pane.find("[ ] Checked");
+    ASSERT_NE(at, std::string::npos) << pane;
+    const size_t line_start = pane.rfind('\n', at);
+    const int row = 1 + static_cast<int>(std::count(pane.begin(), pane.begin() + static_cast<long>(at), '\n'));
+    const int col = static_cast<int>(Pane().substr(line_start + 1, at - line_start - 1).size()) + 2;
+    std::string report = "\033[<0;" + std::to_string(col) + ";" + std::to_string(row);
+    std::string hex;
+    for (char c : report + "M" + report + "m") {
+      char byte[4];
+      std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
+      hex += byte;
+    }
+    Keys("-H " + hex);
+    ASSERT_TRUE(WaitFor("[X] Checked")) << Pane();
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("field=", true)) << Pane();
+    EXPECT_EQ(Output(), "field=3 key=257 name=" + typed + " checked=1\n");
+    Shell(Tmux("kill-server") + " 2>/dev/null");
+    std::remove(out_.c_str());
+  }
 }
 
 TEST_F(UiTerminal, PlainLocaleDrawsFramesWithTheLineDrawingSet) {

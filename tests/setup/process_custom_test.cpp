@@ -102,6 +102,8 @@ TEST_F(ProcessCustomTest, EveryOtherWayOutRunsNothingAndPutsTheStoredRecordBack)
       {"Cancel by its hot letter", Join({Typed("C:\\NEW"), {kAltC}})},
       {"Esc in another field", Join({Typed("C:\\NEW"), {ui::kTab, ui::kTab, ui::kEsc}})},
       {"Esc after a page", Join({Typed("C:\\NEW"), {ui::kAlt3, ui::kEsc}})},
+      // Shift+Tab twice from the first field reaches Ok; a page key there only opens its page.
+      {"Esc after a page key with the focus on Ok", Join({Typed("C:\\NEW"), {ui::kShiftTab, ui::kShiftTab, ui::kAlt3, ui::kEsc}})},
   };
   kvtest::PageAction() = [](int, rt::Byte) { kv::CON.DELETENOTFOUND = 1; };
   for (const Case& tc : cases) {

@@ -63,6 +63,11 @@ TEST_F(SetupGeneral, PagesAndTheCompletionOfUnseenPages) {
       {"Next Page by its key", {ui::kPgDn, ui::kPgDn, kAltO}, {"2", "2", "3v", "4v", "5v"}, "C:\\OLD"},
       {"edits of page 1 are stored", Join({Typed("C:\\UPLOADS"), {kAltO}}), {"2v", "3v", "4v", "5v"}, "C:\\UPLOADS"},
       {"Cancel stores nothing", Join({Typed("C:\\UPLOADS"), {ui::kAlt3, kAltC}}), {"3"}, "C:\\OLD"},
+      // Shift+Tab from the first field reaches Cancel, twice Ok: a page key there only opens its page.
+      {"Alt+4 with the focus on Ok", Join({Typed("C:\\UPLOADS"), {ui::kShiftTab, ui::kShiftTab, ui::kAlt4, kAltC}}),
+       {"4"}, "C:\\OLD"},
+      {"Alt+3 with the focus on Cancel", Join({Typed("C:\\UPLOADS"), {ui::kShiftTab, ui::kAlt3, kAltO}}),
+       {"3", "2v", "4v", "5v"}, "C:\\UPLOADS"},
   };
   for (const PageCase& tc : cases) {
     SCOPED_TRACE(tc.name);

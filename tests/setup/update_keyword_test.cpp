@@ -100,6 +100,10 @@ TEST_F(UpdateKeywordForm, RecallBeforeTheFirstAddBlanksTheField) {
       {"insert, order", ui::kIns, Join({Typed("7"), kPlus, kTab, Typed("GAME"), kEsc}), "GAME", 0},
       {"change, phrase", ui::kEnter, Join({kTab, kPlus, kEsc}), "", 5},
       {"change, order", ui::kEnter, Join({kPlus, kEsc}), "GAME", 0},
+      // On a button the key recalls nothing and presses nothing: the record is not added.
+      {"insert, the Ok button", ui::kIns,
+       Join({Typed("7"), kTab, Typed("ARCADE"), kTab, kTab, kTab, Typed("C:\\FILES\\ARCADE"), kTab, kTab, kPlus, kEsc}),
+       "ARCADE", 7},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);

@@ -198,7 +198,7 @@ TEST_F(DocumentViewerTest, ModeKeeps25LinesWhereItCannotSwitch) {
 TEST_F(DocumentViewerTest, PrintsToTheChosenDevice) {
   WriteDocument("First line\r\n" + std::string(90, 'w') + "\r\n");
   const std::string printed = Host("D:/PRINTED.TXT");
-  kvtest::UseSettings({"LPT1=" + printed});
+  kvtest::UseSettings({"LPT1=" + printed, "LPT3=|false"});
   const struct {
     const char* name;
     std::vector<int> keys;
@@ -209,6 +209,8 @@ TEST_F(DocumentViewerTest, PrintsToTheChosenDevice) {
       {"LPT1 a host file", {kAltP, ui::kDown, ui::kEnter, kAltX}, "",
        "First line\r\n" + std::string(80, 'w') + "\r\n\f"},
       {"LPT2 without a setting", {kAltP, ui::kDown, ui::kDown, ui::kEnter}, "LPT2 is not ready.", ""},
+      {"LPT3 a command that ends non-zero", {kAltP, ui::kDown, ui::kDown, ui::kDown, ui::kEnter}, "LPT3 is not ready.",
+       ""},
       // Esc ends the choice on Exit without printing; Exit then ends the viewer.
       {"Esc in the device choice", {kAltP, ui::kDown, ui::kEsc, ui::kEnter}, "", ""},
       {"Exit during the device choice", {kAltP, ui::kDown, kAltX}, "", ""},

@@ -121,6 +121,9 @@ TEST_F(KestrovaProgram, FirstStartSetupThenProcessNormalInATerminal) {
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
   terminal.Keys("C-x");
   EXPECT_EQ(ExitCode(), "rc=0");
+  // The archivers printed nowhere: the shell's screen holds nothing of theirs.
+  const std::string after_run = terminal.Screen();
+  EXPECT_EQ(after_run.find("Extracting"), std::string::npos) << after_run;
 
   terminal.Run("clear; " + Started(""));
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
