@@ -17,8 +17,8 @@ for prog in kestrova kvrecast; do
     [ -x "$built" ] && cp -f "$built" "$inst/"
   done
 done
-for tool in "$out"/tools/*; do
-  [ -f "$tool" ] && [ -x "$tool" ] && cp -f "$tool" "$inst/bin/"
+for tool in pkzip pkunzip lha kvcmd; do
+  [ -x "$out/tools/$tool" ] && cp -f "$out/tools/$tool" "$inst/bin/"
 done
 for doc in KESTROVA.HLP KESTROVA.DOC; do
   [ -f "$top/shell/$doc" ] && cp -f "$top/shell/$doc" "$inst/"
