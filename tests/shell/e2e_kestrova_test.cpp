@@ -308,21 +308,13 @@ TEST_F(KestrovaProgram, DocumentationPassWithOnlyDriveCDescribesArchivesFromThei
     ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "UPLOAD/TOOLS.ARJ", kvtest::Packer::kArj,
                                     {{"README.TXT", kvtest::DosText({"Disk tools packed by arj"})}}));
   }
-  kvtest::UseSettings({});
-  kv::ClearGlobals();
-  kv::ConfigFilePath = "C:\\KV_Conf";
-  ASSERT_TRUE(kv::ConFile.Create());
-  ASSERT_TRUE(kv::ConFile.Open());
-  kv::CON.PROCESSDIR = "C:\\UPLOAD";
-  kv::CON.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
-  kv::CON.DEFAULTPATH = "C:\\FILES";
-  kv::CON.CHECKDOC = 1;
-  kv::CON.MAXLINES = 9;
-  kv::CON.MOVE = "B";
-  kv::CON.INCLNOTFOUND = 1;
-  ASSERT_TRUE(kv::ConFile.Add());
-  kv::ConFile.Close();
-  kv::ClearGlobals();
+  kvtest::PrepareConfiguration(drives_, [](kv::ConRecord& con) {
+    con.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
+    con.DEFAULTPATH = "C:\\FILES";
+    con.CHECKDOC = 1;
+    con.MOVE = "B";
+    con.INCLNOTFOUND = 1;
+  });
 
   const std::string comspec = "COMSPEC=" + std::string(KV_BINARY_DIR) + "/tools/kvcmd";
   const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH", comspec}, dir_ + "/out", dir_ + "/err");
