@@ -24,6 +24,15 @@ void BlankTerminal() {
 
 int main(int argc, char** argv) {
   rt::Config().Init(argc, argv);
+  const rt::CommandLineForm form{
+      .program = "kvrecast",
+      .version = "3.0",
+      .switches = {},
+      .usage = "kvrecast [NAME=value ...]\n"
+               "  Converts KV_CONF and KV_TIC of earlier layouts in the current directory.\n"
+               "  NAME=value   a setting (DRIVE_C=/srv/bbs)\n"
+               "  --help       this text;  --version  the program's version\n"};
+  if (auto answered = rt::AnswerCommandLine(rt::Config(), form, std::cout, std::cerr)) return *answered;
   rt::Dos().Init(rt::Config());
   BlankTerminal();
   return kv::ConvertDataFiles(std::cout);

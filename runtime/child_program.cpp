@@ -95,15 +95,6 @@ std::string TranslateArgument(const std::string& arg) {
   return arg;
 }
 
-// A program given as a DOS name, or (as COMSPEC may be set) as an absolute host path.
-std::optional<DosView::Program> FindProgram(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  if (auto found = Dos().ResolveProgram(name, Config().Lookup("PATH"))) return found;
-  std::string host(name);
-  if (host.front() == '/' && host::IsExecutableFile(host)) return DosView::Program{host, false};
-  return std::nullopt;
-}
-
 // "NAME=value" entries of the environment whose name is the given one, in any letter case.
 bool NamesVariable(std::string_view entry, std::string_view name) {
   size_t eq = entry.find('=');
@@ -341,6 +332,14 @@ std::vector<char*> PointerVector(std::vector<std::string>& strings) {
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;
+}
+
+std::optional<DosView::Program> FindProgram(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  if (auto found = Dos().ResolveProgram(name, Config().Lookup("PATH"))) return found;
+  std::string host(name);
+  if (host.front() == '/' && host::IsExecutableFile(host)) return DosView::Program{host, false};
+  return std::nullopt;
 }
 
 std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {

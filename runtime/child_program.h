@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/dos_view.h"
+
 namespace rt {
 
 // What the display does around a run.
@@ -73,6 +75,10 @@ struct ChildCommand {
   std::string program;            // host path of the executable
   std::vector<std::string> argv;
 };
+
+// A program named as DOS names it (found on the PATH setting, a .BAT file too) or by an absolute host
+// path, as the archiver commands of a drive map that does not hold them are stored; nullopt when none.
+std::optional<DosView::Program> FindProgram(std::string_view name);
 
 // Resolves the program on the PATH setting (a .BAT file runs under the COMSPEC interpreter with
 // "/C"), and turns arguments that are DOS paths into the host paths they name and a bare archive

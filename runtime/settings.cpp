@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
+#include <ostream>
 
 #include "runtime/host_files.h"
 #include "runtime/strings.h"
@@ -128,6 +130,30 @@ std::string Settings::Lookup(std::string_view name) const {
   if (auto it = ini_.find(Upper(name)); it != ini_.end() && !Blank(it->second)) return it->second;
   std::optional<std::string> env = env_ ? MapValueNoCase(*env_, name) : HostEnvironment(name);
   return env && !Blank(*env) ? *env : std::string();
+}
+
+std::optional<int> AnswerCommandLine(const Settings& settings, const CommandLineForm& form, std::ostream& out,
+                                     std::ostream& err) {
+  for (const std::string& arg : settings.Arguments()) {
+    if (arg == "--help") {
+      out << "Usage: " << form.usage << std::flush;
+      return 0;
+    }
+    if (arg == "--version") {
+      out << form.program << ' ' << form.version << '\n' << std::flush;
+      return 0;
+    }
+  }
+  for (const std::string& arg : settings.Arguments()) {
+    const bool known = SplitItem(arg) || std::any_of(form.switches.begin(), form.switches.end(),
+                                                     [&](std::string_view name) { return EqualsNoCase(arg, name); });
+    if (!known) {
+      err << form.program << ": unknown argument \"" << arg << "\"\nUsage: "
+          << form.usage.substr(0, form.usage.find('\n') + 1) << std::flush;
+      return 2;
+    }
+  }
+  return std::nullopt;
 }
 
 Settings& Config() {

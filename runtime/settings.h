@@ -1,6 +1,7 @@
 // Settings: command-line items NAME=value, then the program's .INI file, then the environment.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,21 @@ class Settings {
   std::map<std::string, std::string> ini_;  // upper-case names
   std::optional<std::map<std::string, std::string>> env_;
 };
+
+// What a program's command line may hold besides NAME=value items, and how the program names itself.
+struct CommandLineForm {
+  std::string_view program;                // "kestrova"
+  std::string_view version;                // "3.0"
+  std::vector<std::string_view> switches;  // "/BATCH", matched without regard to case
+  std::string_view usage;                  // the lines after "Usage: ", ending in a newline
+};
+
+// Answers what the command line asks before the program does anything: "--help" gives the usage on
+// out and 0, "--version" the name and version on out and 0; an argument that is neither a NAME=value
+// item nor one of the switches gives a line naming it and the usage's first line on err, and 2.
+// nullopt: the program is to run.
+std::optional<int> AnswerCommandLine(const Settings& settings, const CommandLineForm& form, std::ostream& out,
+                                     std::ostream& err);
 
 // The process's settings, set up once by the program's entry point.
 Settings& Config();

@@ -27,6 +27,21 @@ bool Failed(int code, const std::string& file) {
   return false;
 }
 
+// Opens a host file through the share-mode layer; nullptr with the error set, naming dos_name.
+std::unique_ptr<SharedHandle> OpenHostShared(const std::string& host_path, const std::string& dos_name, int mode,
+                                             bool create) {
+  int code = err::kNone;
+  bool lock_conflict = false;
+  std::unique_ptr<SharedHandle> handle = SharedHandle::Open(host_path, mode, create, code, lock_conflict);
+  if (!handle) {
+    SetError(code, dos_name);
+    if (lock_conflict) MarkLockConflict();
+    return nullptr;
+  }
+  ClearError();
+  return handle;
+}
+
 // Opens a DOS file through the share-mode layer; nullptr with the error set.
 std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, bool create) {
   std::optional<DosView::Location> where = Dos().Locate(dos_name);
@@ -42,16 +57,8 @@ std::unique_ptr<SharedHandle> OpenShared(const std::string& dos_name, int mode, 
     SetError(err::kFileNotFound, dos_name);
     return nullptr;
   }
-  int code = err::kNone;
-  bool lock_conflict = false;
-  std::unique_ptr<SharedHandle> handle = SharedHandle::Open(where->host, mode, create, code, lock_conflict);
-  if (!handle) {
-    SetError(code, dos_name);
-    if (lock_conflict) MarkLockConflict();
-    return nullptr;
-  }
-  if (!where->exists) host::ForgetListings(where->host);
-  ClearError();
+  std::unique_ptr<SharedHandle> handle = OpenHostShared(where->host, dos_name, mode, create);
+  if (handle && !where->exists) host::ForgetListings(where->host);
   return handle;
 }
 
@@ -92,6 +99,14 @@ TextFile::~TextFile() = default;
 
 bool TextFile::Open(std::string_view dos_name, int mode) {
   if (!OpenExisting(dos_name, mode, name_, handle_)) return false;
+  SetToStartState();
+  return true;
+}
+
+bool TextFile::OpenHost(const std::string& host_path, std::string_view dos_name, int mode) {
+  if (!TakeName(dos_name, handle_, name_)) return false;
+  handle_ = OpenHostShared(host_path, name_, mode, false);
+  if (!handle_) return false;
   SetToStartState();
   return true;
 }

@@ -33,6 +33,9 @@ class TextFile {
   // Error 52 when this file is open already; 2, 3, 5 (also when another program's open mode
   // refuses this one) as DOS gives them.
   bool Open(std::string_view dos_name, int mode = open_mode::kReadWriteDenyWrite);
+  // Opens an existing file by its host path, where no drive need reach it (a program's own files
+  // beside it); errors name it dos_name.
+  bool OpenHost(const std::string& host_path, std::string_view dos_name, int mode);
   // Creates the file empty (emptying one of that name, unless another program has it open) and
   // leaves it closed; 5 for a symbolic link in its place.
   bool Create(std::string_view dos_name);

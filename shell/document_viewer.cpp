@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "runtime/dos_devices.h"
 #include "runtime/dos_view.h"
+#include "runtime/host_files.h"
 #include "runtime/queue.h"
 #include "runtime/strings.h"
 #include "runtime/text_file.h"
@@ -68,16 +69,20 @@ ui::WindowDecl ViewerWindow(int rows, rt::Queue<DocumentLine>& lines, DeviceName
           }};
 }
 
-// The document in the current directory, else the one installed beside the program.
-std::string DocumentName() {
-  const std::string here(DocumentationFileName);
-  if (rt::Dos().Exists(here)) return here;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return here;
-  const std::optional<std::string> beside =
-      rt::Dos().DosPathOfHost((program.parent_path() / here).string());
-  return beside && rt::Dos().Exists(*beside) ? *beside : here;
+// The document in the current directory, else the one installed beside the program, which is found
+// by its host path whatever the drive map holds. Read only: an installed manual is often read-only,
+// and the viewer never writes it.
+bool OpenDocumentFile() {
+  const std::string name(DocumentationFileName);
+  constexpr int kMode = rt::open_mode::kReadOnlyDenyNone;
+  if (!rt::Dos().Exists(name)) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string dir = program.parent_path().string();
+    const std::optional<std::string> beside = error ? std::nullopt : rt::host::MatchEntry(dir, name);
+    if (beside && DocumentationFile.OpenHost(rt::host::Join(dir, *beside), name, kMode)) return true;
+  }
+  return DocumentationFile.Open(name, kMode);
 }
 
 class Viewer {
@@ -111,8 +116,7 @@ class Viewer {
 
  private:
   bool OpenDocument() {
-    // Read only: an installed manual is often read-only, and the viewer never writes it.
-    if (!DocumentationFile.Open(DocumentName(), rt::open_mode::kReadOnlyDenyNone)) {
+    if (!OpenDocumentFile()) {
       ShowFileError("Cannot Locate Selected File");
       return false;
     }

@@ -1,5 +1,6 @@
 // Entry point of kestrova: settings, DOS view, globals, screen, then the program's main code.
 #include <cstdio>
+#include <iostream>
 
 #include "runtime/dos_view.h"
 #include "runtime/listing_cache.h"
@@ -10,9 +11,14 @@
 #include "shell/main_procedure.h"
 #include "app/program_end.h"
 #include "shell/screen_start.h"
+#include "shell/start_up.h"
 
 int main(int argc, char** argv) {
   rt::Config().Init(argc, argv);
+  // Before anything is opened or created: a mistyped argument must not make a first start.
+  if (auto answered = rt::AnswerCommandLine(rt::Config(), kv::KestrovaCommandLine(), std::cout, std::cerr)) {
+    return *answered;
+  }
   rt::Dos().Init(rt::Config());
   rt::host::Listings().UseWatches();  // a long run gains; the short-lived tools go without
   kv::ClearGlobals();

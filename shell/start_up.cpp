@@ -17,6 +17,19 @@
 
 namespace kv {
 
+rt::CommandLineForm KestrovaCommandLine() {
+  return {.program = "kestrova",
+          .version = "3.0",
+          .switches = {"/BATCH", "/DEBUG", "/GUI"},
+          .usage = "kestrova [/BATCH] [/DEBUG] [/GUI] [NAME=value ...]\n"
+                   "  /BATCH       one processing run with the stored settings, without the menu\n"
+                   "  /DEBUG       debug level 1 (DEBUGLEVEL=n sets another level)\n"
+                   "  /GUI         the graphic look\n"
+                   "  NAME=value   a setting (DRIVE_C=/srv/bbs, KVPath=C:\\KESTROVA, PATH, COMSPEC, LPT1);\n"
+                   "               it wins over kestrova.ini beside the program, which wins over the environment\n"
+                   "  --help       this text;  --version  the program's version\n"};
+}
+
 rt::Byte DebugLevelFromSwitch() { return rt::Config().Switch("/DEBUG") ? 1 : 0; }
 
 rt::Byte DebugLevelFromItem(rt::Byte level) {

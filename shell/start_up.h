@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "runtime/settings.h"
+
 #include "runtime/binary_fields.h"
 #include "app/records.h"
 
 namespace kv {
+
+// kestrova's switches and usage, for rt::AnswerCommandLine.
+rt::CommandLineForm KestrovaCommandLine();
 
 // "/DEBUG" gives 1; a non-blank "DEBUGLEVEL=n" of the command line overrides it with n
 // (no number gives 0, numbers above 255 stay at 255 so that debugging is not switched off).

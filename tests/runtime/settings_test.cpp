@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,33 @@ TEST_F(SettingsTest, SwitchesAndItemsComeFromTheCommandLineOnly) {
   EXPECT_FALSE(settings_.Switch("/BATCH"));
   EXPECT_EQ(settings_.CommandItem("DEBUGLEVEL"), std::nullopt);
   EXPECT_EQ(settings_.Arguments().size(), 0u);
+}
+
+TEST_F(SettingsTest, CommandLineAnswersHelpVersionAndArgumentsItDoesNotKnow) {
+  const rt::CommandLineForm form{.program = "prog", .version = "1.2", .switches = {"/BATCH", "/GUI"},
+                                 .usage = "prog [/BATCH] [/GUI]\n  more\n"};
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> answer;
+    std::string out, err;
+  } cases[] = {
+      {{}, std::nullopt, "", ""},
+      {{"/batch", "/Gui", "KVPath=", "DRIVE_C=/srv/bbs"}, std::nullopt, "", ""},
+      {{"--help"}, 0, "Usage: prog [/BATCH] [/GUI]\n  more\n", ""},
+      {{"/BATCH", "--version"}, 0, "prog 1.2\n", ""},
+      {{"--bogus", "--help"}, 0, "Usage: prog [/BATCH] [/GUI]\n  more\n", ""},  // asked for help all the same
+      {{"/BATCH", "/DEBUG"}, 2, "", "prog: unknown argument \"/DEBUG\"\nUsage: prog [/BATCH] [/GUI]\n"},
+      {{"=C:\\X"}, 2, "", "prog: unknown argument \"=C:\\X\"\nUsage: prog [/BATCH] [/GUI]\n"},  // no name
+      {{""}, 2, "", "prog: unknown argument \"\"\nUsage: prog [/BATCH] [/GUI]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Init((dir_ / "prog").string(), c.args);
+    std::ostringstream out, err;
+    EXPECT_EQ(rt::AnswerCommandLine(settings_, form, out, err), c.answer);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
 }
 
 TEST_F(SettingsTest, SettingsFileIsFoundBesideTheProgramIgnoringCase) {

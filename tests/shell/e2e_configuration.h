@@ -10,8 +10,9 @@
 namespace kvtest {
 
 // A configuration record on drive C: naming an empty upload directory, so that the program starts
-// at its menu. The globals are cleared again afterwards.
-inline void PrepareConfiguration(const TempDrives& drives) {
+// at its menu; adjust (when given) changes the record before it is stored. The globals are cleared
+// again afterwards.
+inline void PrepareConfiguration(const TempDrives& drives, void (*adjust)(kv::ConRecord&) = nullptr) {
   drives.MakeDir('C', "UPLOAD");
   UseSettings({});  // the owner id that the program uses too
   kv::ClearGlobals();
@@ -23,6 +24,7 @@ inline void PrepareConfiguration(const TempDrives& drives) {
   kv::CON.DEFAULTPATH = "C:\\UPLOAD";
   kv::CON.MAXLINES = 9;
   kv::CON.MOVE = "D";
+  if (adjust) adjust(kv::CON);
   ASSERT_TRUE(kv::ConFile.Add());
   kv::ClearGlobals();
 }

@@ -17,10 +17,9 @@ TEST(DocumentViewerProgram, AboutShowsTheShippedManualModeAndExit) {
   const std::string dir = drives.Root('C');
   kvtest::TmuxTerminal terminal(dir);
 
-  // The build puts the manual beside the program; drive D: lets the DOS view reach it there. The
-  // current directory (C:\) has none, so the one beside the program is shown.
-  const std::string program_dir = std::filesystem::path(kvtest::KestrovaProgram()).parent_path().string();
-  terminal.Run("LC_ALL=C.UTF-8 DRIVE_D=" + program_dir + " " + kvtest::StartedInTerminal(dir, ""));
+  // The build puts the manual beside the program, which no drive holds: drive C: alone is mapped, as a
+  // board's own set-up does. The current directory (C:\) has none, so the one beside the program is shown.
+  terminal.Run("LC_ALL=C.UTF-8 " + kvtest::StartedInTerminal(dir, ""));
   ASSERT_TRUE(terminal.Shows("Files   Setup   Process   About")) << terminal.Screen();
 
   terminal.Keys("M-a");

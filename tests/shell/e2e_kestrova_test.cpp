@@ -299,6 +299,38 @@ TEST_F(KestrovaProgram, FirstStartWithOnlyDriveCStoresTheArchiversOfThePath) {
   kv::ClearGlobals();
 }
 
+// The whole documentation pass with drive C: alone mapped: the archivers and the command interpreter
+// are reached by their host paths only, and still every archive gets the text of its document.
+TEST_F(KestrovaProgram, DocumentationPassWithOnlyDriveCDescribesArchivesFromTheirDocuments) {
+  const bool have_arj = std::filesystem::exists("/usr/bin/arj");
+  drives_.MakeDir('C', "UPLOAD");
+  drives_.MakeDir('C', "FILES");
+  ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "UPLOAD/EDITOR.ZIP", kvtest::Packer::kZip,
+                                  {{"EDITOR.DOC", kvtest::DosText({"A small text editor for DOS"})}}));
+  if (have_arj) {
+    ASSERT_TRUE(kvtest::MakeArchive(drives_, 'C', "UPLOAD/TOOLS.ARJ", kvtest::Packer::kArj,
+                                    {{"README.TXT", kvtest::DosText({"Disk tools packed by arj"})}}));
+  }
+  kvtest::PrepareConfiguration(drives_, [](kv::ConRecord& con) {
+    con.DEFAULTLISTING = "C:\\FILES\\FILES.BBS";
+    con.DEFAULTPATH = "C:\\FILES";
+    con.CHECKDOC = 1;
+    con.MOVE = "B";
+    con.INCLNOTFOUND = 1;
+  });
+
+  const std::string comspec = "COMSPEC=" + std::string(KV_BINARY_DIR) + "/tools/kvcmd";
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH", comspec}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 0) << kvtest::ReadHostFile(dir_ + "/err");
+  const std::string listing = drives_.ReadFile('C', "FILES/FILES.BBS");
+  EXPECT_NE(listing.find("A small text editor for DOS"), std::string::npos) << listing;
+  if (have_arj) {
+    EXPECT_NE(listing.find("Disk tools packed by arj"), std::string::npos) << listing;
+  }
+  EXPECT_EQ(listing.find("Description Not Found"), std::string::npos) << listing;
+}
+
 TEST_F(KestrovaProgram, BatchSaysOnceThatNoArchiverCanBeFound) {
   PrepareConfiguration();
   const kvtest::PlainRun run =

@@ -156,6 +156,17 @@ TEST_F(KvcmdTest, ExternalProgramsAndThePrompt) {
   EXPECT_NE(run.output.find("Bad command or file name"), std::string::npos);
   EXPECT_NE(run.exit_code, 0);
 
+  // Under a drive map that holds neither program, a host path runs as one found on the PATH does.
+  const std::string drive = "DRIVE_C=" + dir.path();
+  ::unlink(dir.Path("FILE_ID.DIZ").c_str());
+  dir.Write("HOST.BAT", kvtest::DosText({"@ECHO OFF", kvtest::ToolsDirectory() + "/pkunzip -O TOOLS.ZIP"}));
+  run = RunTool("kvcmd", {drive, "/C", "HOST.BAT"}, dir.path());
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(dir.Read("FILE_ID.DIZ"), "from the archive");
+  run = RunTool("kvcmd", {drive, "/C", kvtest::ToolsDirectory() + "/nosuch"}, dir.path());
+  EXPECT_NE(run.output.find("Bad command or file name"), std::string::npos) << run.output;
+  EXPECT_NE(run.exit_code, 0);
+
   run = RunTool("kvcmd", {}, dir.path(), "ECHO typed\nEXIT\nECHO never\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.output.find("typed\n"), std::string::npos) << run.output;

@@ -12,7 +12,6 @@
 
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
-#include "runtime/settings.h"
 #include "runtime/strings.h"
 #include "tools/common/file_search.h"
 #include "tools/kvcmd/copy_command.h"
@@ -159,7 +158,9 @@ Outcome Interpreter::RunCommand(std::string_view line, const CommandIo& io) {
 }
 
 Outcome Interpreter::RunExternal(std::string_view word, std::string_view line, const CommandIo& io) {
-  std::optional<rt::DosView::Program> program = rt::Dos().ResolveProgram(word, rt::Config().Lookup("PATH"));
+  // The same search as Kestrova's own runs: under a drive map that does not hold them, the archiver
+  // commands name their programs by host path.
+  std::optional<rt::DosView::Program> program = rt::FindProgram(word);
   if (!program) {
     io.out << "Bad command or file name\n";
     last_result_ = 1;
