@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "convert/converter.h"
+#include "app/program_version.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   rt::Config().Init(argc, argv);
   const rt::CommandLineForm form{
       .program = "kvrecast",
-      .version = "3.0",
+      .version = kv::kProgramVersion,
       .switches = {},
       .usage = "kvrecast [NAME=value ...]\n"
                "  Converts KV_CONF and KV_TIC of earlier layouts in the current directory.\n"

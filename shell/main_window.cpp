@@ -6,6 +6,7 @@
 
 #include "runtime/ui/controls.h"
 #include "runtime/ui/screen.h"
+#include "app/program_version.h"
 
 namespace kv {
 namespace {
@@ -38,7 +39,7 @@ ui::WindowDecl MainWindowDecl() {
   decl.colours.window = kBackground;
   const std::string band(ui::kColumns, ' ');
   decl.controls.push_back(ui::Text(1, 1, band, kBand));
-  decl.controls.push_back(ui::Text(1, 35, "Kestrova 3.0", kBand));
+  decl.controls.push_back(ui::Text(1, 35, std::string("Kestrova ") + kProgramVersion, kBand));
   decl.controls.push_back(ui::GroupBox(5, 4, 17, 74));
   const int name_col = (ui::kColumns - kNameWidth) / 2 + 1;
   for (size_t i = 0; i < std::size(kBlockName); ++i) {

@@ -14,12 +14,13 @@
 #include "runtime/ui/session.h"
 #include "app/archiver_detect.h"
 #include "app/globals.h"
+#include "app/program_version.h"
 
 namespace kv {
 
 rt::CommandLineForm KestrovaCommandLine() {
   return {.program = "kestrova",
-          .version = "3.0",
+          .version = kProgramVersion,
           .switches = {"/BATCH", "/DEBUG", "/GUI"},
           .usage = "kestrova [/BATCH] [/DEBUG] [/GUI] [NAME=value ...]\n"
                    "  /BATCH       one processing run with the stored settings, without the menu\n"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a header of a folder above it:
-# runtime <- app <- engine, setup <- shell; convert and tools stand on runtime (convert also on app's records).
+# runtime <- app <- engine, setup <- shell; convert and tools stand on runtime (convert also on app's records and the version).
 # Usage: check_includes.sh [source root]
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -13,7 +13,7 @@ allowed() {
     engine) echo "runtime app engine" ;;
     setup) echo "runtime app setup engine/processing_run.h" ;;
     shell) echo "runtime app engine setup shell" ;;
-    convert) echo "runtime app/records.h app/record_fields.h app/config_fields.h convert" ;;
+    convert) echo "runtime app/records.h app/record_fields.h app/config_fields.h app/program_version.h convert" ;;
     tools) echo "runtime tools" ;;
   esac
 }
