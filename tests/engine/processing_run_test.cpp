@@ -408,11 +408,10 @@ TEST_F(ProcessingRunSafetyTest, FileWhoseEntryCouldNotBeWrittenIsNeverDeleted) {
   kv::CON.DELETENOTFOUND = 1;
   AddKeyword(1, "NOT FOUND", "C:\\FILES", "C:\\NODIR\\LOST.BBS");
   MakeAlpha();
-  for (int i = 0; i < 3; ++i) terminal_->Key(rt::ui::kEnter);
   kv::RunProcessing();
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
   EXPECT_FALSE(Exists("FILES/ALPHA.ZIP"));
-  EXPECT_TRUE(SawOnScreen("Opening C:\\NODIR\\LOST.BBS"));
+  EXPECT_TRUE(SawStepLine("ALPHA.ZIP not listed: Opening C:\\NODIR\\LOST.BBS"));
 }
 
 TEST_F(ProcessingRunSafetyTest, ListingNameTooLongIsReportedAndSkipped) {
