@@ -13,7 +13,7 @@ rt::Byte ShowFileError(std::string_view cause) {
   if (rt::ErrorCode() == rt::err::kNone) return 0;
   // The line break the stop box splits at: LF then CR.
   constexpr std::string_view kBreak = "\n\r";
-  rt::FString<198> text("Cause: " + WithHostPaths(cause) + std::string(kBreak));
+  rt::FString<198> text("Cause: " + WithHostPathsAtEnd(cause) + std::string(kBreak));
   if (!rt::Clip(rt::ErrorFile()).empty()) {
     text = std::string(text.clipped()) + "File : " + WithHostPath(rt::Clip(rt::ErrorFile())) + std::string(kBreak);
   }

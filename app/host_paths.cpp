@@ -80,4 +80,12 @@ std::string WithHostPaths(std::string_view text, std::vector<std::string>* hosts
   return out;
 }
 
+std::string WithHostPathsAtEnd(std::string_view text) {
+  std::vector<std::string> hosts;
+  WithHostPaths(text, &hosts);
+  std::string out(text);
+  for (size_t i = 0; i < hosts.size(); ++i) out += (i == 0 ? " (" : ", ") + hosts[i];
+  return hosts.empty() ? out : out + ")";
+}
+
 }  // namespace kv

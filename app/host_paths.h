@@ -17,5 +17,8 @@ std::optional<std::string> HostPathIfOther(std::string_view dos_path);
 // The text with every full DOS path in it ("X:\" up to a blank) followed by its host path; the
 // host paths named are added to hosts when it is given.
 std::string WithHostPaths(std::string_view text, std::vector<std::string>* hosts = nullptr);
+// The text followed by the host paths of its full DOS paths: "C:\KV_TIC File could not be opened
+// (/srv/bbs/KV_TIC)", for a sentence that a path inside it would break.
+std::string WithHostPathsAtEnd(std::string_view text);
 
 }  // namespace kv
