@@ -365,6 +365,16 @@ TEST_F(ProcessingRunSafetyTest, BlankDirectoryTellsTheOperatorNoFilesWereFound) 
   EXPECT_FALSE(Exists("FILES/FILES.BBS"));
 }
 
+TEST_F(ProcessingRunSafetyTest, MenuRunNamesTheFilesDosCannotShowOnTheStepLine) {
+  MakeAlpha();
+  drives_->WriteFile('C', "UP/alpha.zip", "the same DOS name");
+  drives_->WriteFile('C', "UP/My Holiday Photos.zip", "a long name");
+  kv::RunProcessing();
+  EXPECT_TRUE(SawStepLine("Name DOS cannot show, not processed: My Holiday Photos.zip, alpha.zip"));
+  EXPECT_TRUE(Exists("UP/My Holiday Photos.zip"));
+  EXPECT_TRUE(Exists("FILES/ALPHA.ZIP"));
+}
+
 TEST_F(ProcessingRunSafetyTest, MoveTargetTooLongIsReportedAndTheFileStays) {
   Batch();
   // 125 characters: with "\ALPHA.ZIP" the target no longer fits, and cut it would name ...\ALPHA.
