@@ -19,6 +19,16 @@ namespace {
 
 namespace ui = rt::ui;
 
+// The exit code of a whole program run: 0 when it returns, else the code it ends with.
+int ExitCodeOfProgramMain() {
+  try {
+    kv::ProgramMain();
+  } catch (const kv::ProgramEnd& end) {
+    return end.exit_code;
+  }
+  return 0;
+}
+
 class MainProcedure : public kvtest::ShellTest {
  protected:
   // A configuration as a previous start has stored it; adjust changes it before it is stored.
@@ -171,12 +181,7 @@ TEST_F(MainProcedure, BatchRunEndsWithACodeThatSaysWhatFailed) {
     kvtest::UseSettings({"/BATCH"});
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int exit_code = 0;
-    try {
-      kv::ProgramMain();
-    } catch (const kv::ProgramEnd& end) {
-      exit_code = end.exit_code;
-    }
+    const int exit_code = ExitCodeOfProgramMain();
     const std::string out = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit_code, c.exit_code);
@@ -194,12 +199,7 @@ TEST_F(MainProcedure, BatchFirstStartStoresTheDefaultsAndRuns) {
   kvtest::UseSettings({"/BATCH"});
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int exit_code = 0;
-  try {
-    kv::ProgramMain();
-  } catch (const kv::ProgramEnd& end) {
-    exit_code = end.exit_code;
-  }
+  const int exit_code = ExitCodeOfProgramMain();
   testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("Kestrova begin:"), 0u) << out;
