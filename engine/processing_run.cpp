@@ -2,7 +2,6 @@
 #include "engine/processing_run.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -102,8 +101,8 @@ std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) 
   const std::string directory = rt::Dos().CurrentDirectory();
   const bool held = error == EAGAIN;
   if (BatchRun()) {
-    if (held) std::fprintf(stderr, "Kestrova: another station is processing %s\n", directory.c_str());
-    else std::fprintf(stderr, "Kestrova: cannot lock %s: %s\n", directory.c_str(), std::strerror(error));
+    NoteFileProblem(held ? "Kestrova: another station is processing " + directory
+                         : "Kestrova: cannot lock " + directory + ": " + std::strerror(error));
   } else {
     ShowMessageLines(held ? "Another station is processing" : "Cannot lock the directory to process", directory,
                      held ? "Nothing was processed." : std::strerror(error));
