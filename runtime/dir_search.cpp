@@ -51,20 +51,25 @@ bool ShownNames(const std::string& host_directory, std::string_view mask, std::m
     SetErrorFromErrno(errno);
     return false;
   }
-  std::vector<std::string> not_spelled;
+  const auto left_out = [unshown](std::string_view name) {
+    if (unshown != nullptr) unshown->emplace_back(name);
+  };
   while (const dirent* item = ::readdir(listing)) {
     const std::string_view host_name = item->d_name;
     if (host_name == "." || host_name == "..") continue;
     std::optional<std::string> dos_name = DosNameOfHost(host_name);
-    if (!dos_name) not_spelled.emplace_back(host_name);
+    if (!dos_name) left_out(host_name);
     if (!dos_name || !WildcardMatch(mask, *dos_name)) continue;
     auto [it, added] = chosen.emplace(*dos_name, host_name);
     if (added) continue;
-    if (host_name < it->second) std::swap(it->second, not_spelled.emplace_back(host_name));
-    else not_spelled.emplace_back(host_name);
+    if (host_name < it->second) {
+      left_out(it->second);
+      it->second = host_name;
+    } else {
+      left_out(host_name);
+    }
   }
   ::closedir(listing);
-  if (unshown != nullptr) *unshown = std::move(not_spelled);
   return true;
 }
 
