@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/file_problem.h"
 #include "engine/placement_journal.h"
 #include "engine/progress.h"
 #include "runtime/dos_view.h"
@@ -30,6 +31,9 @@ std::string ListingKey(std::string_view listing) {
   const std::optional<std::string> full = rt::Dos().FullPath(listing);
   return rt::Upper(full ? *full : std::string(listing));
 }
+
+// The file being placed, which each report of its listing names.
+std::string NotListed() { return WorkQueue.buffer.EntryName.str() + " not listed"; }
 
 bool Opened() { return rt::ErrorCode() == rt::err::kNone || rt::ErrorCode() == rt::err::kFileAlreadyOpen; }
 
@@ -71,7 +75,8 @@ void ForgetUnwritableListings() { UnwritableListings().clear(); }
 bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_limit) {
   PcbFile.Close();
   if (UnwritableListings().count(ListingKey(listing)) > 0) {
-    ShowStepLine("Not listed: " + std::string(listing) + " failed earlier in this run");
+    NoteFileProblem("Not listed: " + std::string(listing) + " failed earlier in this run - " +
+                    WorkQueue.buffer.EntryName.str());
     return false;
   }
   OpenDenyWrite(listing);
@@ -83,7 +88,7 @@ bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_
   RefuseReadOnlyListing(listing);
   if (Opened()) return true;
   const bool held = rt::Error().lock_conflict;
-  ShowFileError("Opening " + std::string(listing));
+  ReportFileError(NotListed(), "Opening " + std::string(listing));
   if (!held) UnwritableListings().insert(ListingKey(listing));
   return false;
 }
@@ -95,7 +100,7 @@ bool WriteListingLines(std::string_view listing, const std::vector<PcbRecord>& l
     written = PcbFile.Add(lines[i]);
   }
   if (written) return true;
-  ShowFileError("Error writing to file listing " + std::string(listing));
+  ReportFileError(NotListed(), "Error writing to file listing " + std::string(listing));
   // Half an entry would glue the next one to it: the listing goes back to how it was.
   PcbFile.Truncate(size_before);
   UnwritableListings().insert(ListingKey(listing));

@@ -2,12 +2,12 @@
 #include "engine/processing_run.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/directory_load.h"
 #include "engine/file_problem.h"
@@ -68,9 +68,12 @@ bool BatchRun() { return rt::Config().Switch("/BATCH"); }
 
 void ChangeBack(const RunState& run) { rt::Dos().SetPath(run.saved_directory); }
 
-// Nothing to do; a message unless the run is unattended by "/BATCH".
+// Nothing to do; a message unless the run is unattended by "/BATCH", where only a configuration
+// that names no directory is told: a scheduler would otherwise run it for ever, processing nothing.
 void EndWithoutFiles(const RunState& run) {
-  if (!BatchRun()) {
+  if (BatchRun() && CON.PROCESSDIR.blank()) {
+    NoteFileProblem("Nothing processed: no Directory to Process is set (configuration " + ConfigFilePath.str() + ")");
+  } else if (!BatchRun()) {
     MessageLines.MessageLine2 = "No files found in " + CON.PROCESSDIR.str();
     ShowMessage();
   }
@@ -98,14 +101,30 @@ std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) 
   const std::string directory = rt::Dos().CurrentDirectory();
   const bool held = error == EAGAIN;
   if (BatchRun()) {
-    if (held) std::fprintf(stderr, "Kestrova: another station is processing %s\n", directory.c_str());
-    else std::fprintf(stderr, "Kestrova: cannot lock %s: %s\n", directory.c_str(), std::strerror(error));
+    NoteFileProblem(held ? "Kestrova: another station is processing " + directory
+                         : "Kestrova: cannot lock " + directory + ": " + std::strerror(error));
   } else {
     ShowMessageLines(held ? "Another station is processing" : "Cannot lock the directory to process", directory,
                      held ? "Nothing was processed." : std::strerror(error));
   }
   ChangeBack(run);
   return nullptr;
+}
+
+// Files that no directory search shows wait in the directory for ever unless someone is told.
+void NameUnshownFiles() {
+  const std::optional<rt::DosView::Location> here = rt::Dos().Locate(".");
+  if (!here) return;
+  const std::vector<std::string> names = rt::UnshownHostNames(here->host);
+  if (names.empty()) return;
+  constexpr std::string_view kText = "Name DOS cannot show, not processed: ";
+  if (BatchRun()) {
+    for (const std::string& name : names) NoteFileProblem(std::string(kText) + name);
+    return;
+  }
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+  ShowStepLine(std::string(kText) + all);
 }
 
 // The current directory without the "\\" that ends a root directory ("C:\\").
@@ -226,6 +245,7 @@ RunOutcome RunProcessing() {
   // placed again, and by one run only.
   if (const std::string replayed = ReplayJournal(); !replayed.empty()) ShowStepLine(replayed);
   const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
+  if (pattern) NameUnshownFiles();
   ShowStatus(run, window, "Loading list of files");
   WorkQueue.Free();
   if (pattern) LoadFileList(WorkQueue, *pattern);
@@ -238,9 +258,7 @@ RunOutcome RunProcessing() {
     } else {
       EndWithoutFiles(run);
     }
-    // A blank setting is a configuration not made yet, not a failed run.
-    const bool not_processed = !pattern && !CON.PROCESSDIR.blank();
-    return not_processed ? RunOutcome::kDirectoryNotProcessed : RunOutcome::kDone;
+    return pattern ? RunOutcome::kDone : RunOutcome::kDirectoryNotProcessed;
   }
 
   for (int slot = 1; slot <= kPassCount; ++slot) {

@@ -1,5 +1,6 @@
 // Find first / find next: the DOS directory search over a host directory.
 #include <dirent.h>
+#include <algorithm>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,37 @@ std::optional<DirEntry> EntryFor(std::string name, const std::string& host_path,
   return entry;
 }
 
+// The host names of a directory that DOS shows, by their DOS names matching mask: of names that
+// differ only in letter case the first in byte order. The others go to unshown when it is given.
+bool ShownNames(const std::string& host_directory, std::string_view mask, std::map<std::string, std::string>& chosen,
+                std::vector<std::string>* unshown) {
+  DIR* listing = ::opendir(host_directory.c_str());
+  if (listing == nullptr) {
+    SetErrorFromErrno(errno);
+    return false;
+  }
+  const auto left_out = [unshown](std::string_view name) {
+    if (unshown != nullptr) unshown->emplace_back(name);
+  };
+  while (const dirent* item = ::readdir(listing)) {
+    const std::string_view host_name = item->d_name;
+    if (host_name == "." || host_name == "..") continue;
+    std::optional<std::string> dos_name = DosNameOfHost(host_name);
+    if (!dos_name) left_out(host_name);
+    if (!dos_name || !WildcardMatch(mask, *dos_name)) continue;
+    auto [it, added] = chosen.emplace(*dos_name, host_name);
+    if (added) continue;
+    if (host_name < it->second) {
+      left_out(it->second);
+      it->second = host_name;
+    } else {
+      left_out(host_name);
+    }
+  }
+  ::closedir(listing);
+  return true;
+}
+
 bool Wanted(const DirEntry& entry, uint8_t attributes) {
   if ((entry.attributes & attr::kDirectory) && !(attributes & attr::kDirectory)) return false;
   if ((entry.attributes & attr::kHidden) && !(attributes & attr::kHidden)) return false;
@@ -62,22 +94,8 @@ bool DirSearch::First(std::string_view pattern, uint8_t attributes) {
   const std::optional<std::string> full = Dos().FullPath(directory.empty() ? std::string_view(".") : directory);
   const std::string root = Dos().DriveDirectory((*full)[0]);
 
-  DIR* listing = ::opendir(where->host.c_str());
-  if (listing == nullptr) {
-    SetErrorFromErrno(errno);
-    return false;
-  }
-  // One host name per DOS name: of names that differ only in letter case the first in byte order.
   std::map<std::string, std::string> chosen;
-  while (const dirent* item = ::readdir(listing)) {
-    const std::string_view host_name = item->d_name;
-    if (host_name == "." || host_name == "..") continue;
-    std::optional<std::string> dos_name = DosNameOfHost(host_name);
-    if (!dos_name || !WildcardMatch(mask, *dos_name)) continue;
-    auto [it, added] = chosen.emplace(*dos_name, host_name);
-    if (!added && host_name < it->second) it->second = host_name;
-  }
-  ::closedir(listing);
+  if (!ShownNames(where->host, mask, chosen, nullptr)) return false;
 
   // A subdirectory lists "." and ".." first, as DOS does.
   const bool at_root = full->size() == 3;
@@ -97,6 +115,19 @@ bool DirSearch::First(std::string_view pattern, uint8_t attributes) {
   }
   ClearError();
   return true;
+}
+
+std::vector<std::string> UnshownHostNames(const std::string& host_directory) {
+  std::map<std::string, std::string> chosen;
+  std::vector<std::string> unshown;
+  if (!ShownNames(host_directory, "*.*", chosen, &unshown)) return {};
+  // A hidden host name is never shown, as DOS hides it; a directory is never a file to show.
+  std::erase_if(unshown, [&](const std::string& name) {
+    struct stat st;
+    return name[0] == '.' || ::stat(host::Join(host_directory, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+  });
+  std::sort(unshown.begin(), unshown.end());
+  return unshown;
 }
 
 bool DirSearch::Next() {

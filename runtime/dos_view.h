@@ -47,6 +47,11 @@ class DirSearch {
   size_t index_ = 0;
 };
 
+// The files of a host directory that no directory search shows: names DOS cannot spell (too long,
+// blanks, ...) and a second name differing from a shown one only in letter case; hidden (".")
+// names aside. Sorted; empty when the directory cannot be read.
+std::vector<std::string> UnshownHostNames(const std::string& host_directory);
+
 class DosView {
  public:
   DosView();  // C: is "/" until Init or SetDrives

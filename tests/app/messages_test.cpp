@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
@@ -77,6 +78,8 @@ TEST_F(MessageBox, OkOrEscClosesTheBoxAndBlanksTheLines) {
 }
 
 TEST(MessageBoxUnattended, LinesGoToStandardErrorWithoutWaiting) {
+  // C: as the host's root, where a DOS path is spelled as on the host and no host path is added.
+  rt::Dos().SetDrives({{'C', "/"}});
   ui::StartUnattended();
   kv::MessageLines.MessageLine1 = "The creation of C:\\KV_TIC";
   kv::MessageLines.MessageLine3 = "  3 - Path Not Found";

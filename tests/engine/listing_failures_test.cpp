@@ -171,7 +171,7 @@ TEST_F(ListingFailureTest, DirectoryTooLongToLoadIsReportedWithItsWholeName) {
     EXPECT_EQ(ScreensShowing("No files found"), 0u);
     EXPECT_EQ(terminal_->Pending(), 0u);
     if (batch) {
-      EXPECT_EQ(errors, "Directory to process is too long: " + dos_dirs + "\n");
+      EXPECT_EQ(errors, "Directory to process is too long: " + dos_dirs + " (" + drives_->Host('C', dirs) + ")\n");
     } else {
       EXPECT_EQ(ScreensShowing(dos_dirs.substr(0, 45)), 1u);
       EXPECT_EQ(ScreensShowing(dos_dirs.substr(45)), 1u);

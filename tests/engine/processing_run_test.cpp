@@ -365,6 +365,16 @@ TEST_F(ProcessingRunSafetyTest, BlankDirectoryTellsTheOperatorNoFilesWereFound) 
   EXPECT_FALSE(Exists("FILES/FILES.BBS"));
 }
 
+TEST_F(ProcessingRunSafetyTest, MenuRunNamesTheFilesDosCannotShowOnTheStepLine) {
+  MakeAlpha();
+  drives_->WriteFile('C', "UP/alpha.zip", "the same DOS name");
+  drives_->WriteFile('C', "UP/My Holiday Photos.zip", "a long name");
+  kv::RunProcessing();
+  EXPECT_TRUE(SawStepLine("Name DOS cannot show, not processed: My Holiday Photos.zip, alpha.zip"));
+  EXPECT_TRUE(Exists("UP/My Holiday Photos.zip"));
+  EXPECT_TRUE(Exists("FILES/ALPHA.ZIP"));
+}
+
 TEST_F(ProcessingRunSafetyTest, MoveTargetTooLongIsReportedAndTheFileStays) {
   Batch();
   // 125 characters: with "\ALPHA.ZIP" the target no longer fits, and cut it would name ...\ALPHA.
@@ -408,11 +418,10 @@ TEST_F(ProcessingRunSafetyTest, FileWhoseEntryCouldNotBeWrittenIsNeverDeleted) {
   kv::CON.DELETENOTFOUND = 1;
   AddKeyword(1, "NOT FOUND", "C:\\FILES", "C:\\NODIR\\LOST.BBS");
   MakeAlpha();
-  for (int i = 0; i < 3; ++i) terminal_->Key(rt::ui::kEnter);
   kv::RunProcessing();
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
   EXPECT_FALSE(Exists("FILES/ALPHA.ZIP"));
-  EXPECT_TRUE(SawOnScreen("Opening C:\\NODIR\\LOST.BBS"));
+  EXPECT_TRUE(SawStepLine("ALPHA.ZIP not listed: Opening C:\\NODIR\\LOST.BBS"));
 }
 
 TEST_F(ProcessingRunSafetyTest, ListingNameTooLongIsReportedAndSkipped) {

@@ -120,7 +120,7 @@ TEST_F(ConcurrentBatchRuns, TheSecondRunRefusesAndEveryFileIsListedOnce) {
 
   ASSERT_TRUE(second.ended);
   EXPECT_EQ(kv::exit_code::kDirectoryNotLocked, second.exit_code);
-  EXPECT_EQ("Kestrova: another station is processing C:\\UP\n", ErrorOutput("second"));
+  EXPECT_EQ("Kestrova: another station is processing C:\\UP (" + drives_.Host('C', "UP") + ")\n", ErrorOutput("second"));
   ASSERT_TRUE(first_run.ended);
   EXPECT_EQ(0, first_run.exit_code);
   EXPECT_EQ("", ErrorOutput("first"));

@@ -236,6 +236,19 @@ TEST_F(KestrovaProgram, FirstStartBatchWithoutATerminalStoresTheDefaultsAndRuns)
   EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err").find("Setup - General"), std::string::npos);
   EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/out").find("Kestrova begin:"), 0u);
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/KV_Conf.DAT"));
+  // The defaults name no directory to process: a scheduler must not take that for a good run.
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err"),
+            "Nothing processed: no Directory to Process is set (configuration C:\\KV_Conf (" + dir_ + "/KV_Conf))\n");
+}
+
+TEST_F(KestrovaProgram, BatchNamesTheUploadsThatDosCannotShow) {
+  PrepareConfiguration();
+  drives_.WriteFile('C', "UPLOAD/My Holiday Photos.zip", "waiting for ever unless someone is told");
+  const kvtest::PlainRun run = kvtest::RunWithoutTerminal(dir_, {"/BATCH"}, dir_ + "/out", dir_ + "/err");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(kvtest::ReadHostFile(dir_ + "/err"), "Name DOS cannot show, not processed: My Holiday Photos.zip\n");
 }
 
 TEST_F(KestrovaProgram, BatchWithADamagedConfigurationEndsWithItsErrorAndLeavesTheFileAlone) {

@@ -19,6 +19,16 @@ namespace {
 
 namespace ui = rt::ui;
 
+// The exit code of a whole program run: 0 when it returns, else the code it ends with.
+int ExitCodeOfProgramMain() {
+  try {
+    kv::ProgramMain();
+  } catch (const kv::ProgramEnd& end) {
+    return end.exit_code;
+  }
+  return 0;
+}
+
 class MainProcedure : public kvtest::ShellTest {
  protected:
   // A configuration as a previous start has stored it; adjust changes it before it is stored.
@@ -159,6 +169,8 @@ TEST_F(MainProcedure, BatchRunEndsWithACodeThatSaysWhatFailed) {
       {"directory too long",
        [](kv::ConRecord& con) { con.PROCESSDIR = "C:\\UPLOAD\\" + std::string(60, 'P'); }, nullptr,
        kv::exit_code::kDirectoryNotProcessed},
+      {"no directory set", [](kv::ConRecord& con) { con.PROCESSDIR = ""; }, nullptr,
+       kv::exit_code::kDirectoryNotProcessed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,15 +179,9 @@ TEST_F(MainProcedure, BatchRunEndsWithACodeThatSaysWhatFailed) {
     drives_->WriteFile('C', "UPLOAD/ALPHA.TXT", "text");
     if (c.listing_dir != nullptr) drives_->MakeDir('C', c.listing_dir);
     kvtest::UseSettings({"/BATCH"});
-    if (c.listing_dir != nullptr) session_->Key(ui::kEnter);  // the report of the listing's open
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int exit_code = 0;
-    try {
-      kv::ProgramMain();
-    } catch (const kv::ProgramEnd& end) {
-      exit_code = end.exit_code;
-    }
+    const int exit_code = ExitCodeOfProgramMain();
     const std::string out = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit_code, c.exit_code);
@@ -187,14 +193,18 @@ TEST_F(MainProcedure, BatchRunEndsWithACodeThatSaysWhatFailed) {
   }
 }
 
-// Nobody fills a form in a batch run: the defaults are stored and the run goes on.
+// Nobody fills a form in a batch run: the defaults are stored and the run goes on. They name no
+// directory to process, so the run processes nothing and ends with the code that says so.
 TEST_F(MainProcedure, BatchFirstStartStoresTheDefaultsAndRuns) {
   kvtest::UseSettings({"/BATCH"});
   testing::internal::CaptureStdout();
-  kv::ProgramMain();
+  testing::internal::CaptureStderr();
+  const int exit_code = ExitCodeOfProgramMain();
+  testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("Kestrova begin:"), 0u) << out;
   EXPECT_TRUE(HostExists("C:/KV_Conf.DAT"));
+  EXPECT_EQ(exit_code, kv::exit_code::kDirectoryNotProcessed);
 }
 
 }  // namespace
