@@ -17,6 +17,7 @@ using kvtest::ChildRun;
 using kvtest::Median;
 
 constexpr int kPairs = 41;
+constexpr const char* kCronPath = "/usr/bin:/bin";  // the PATH cron gives its jobs
 
 // A stored configuration naming an empty processing directory, under the built-in owner id.
 bool PrepareConfiguration(kvtest::TempDrives& drives) {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = drives.Root('C');
   const auto Run = [&dir](const std::string& program, const std::vector<std::string>& args) {
-    return kvtest::RunChild(program, args, dir, {{"DRIVE_C", dir}});
+    return kvtest::RunChild(program, args, dir, {{"DRIVE_C", dir}, {"PATH", kCronPath}});
   };
   // The first start also creates the other data files; it is not one of the measured runs.
   if (const ChildRun first = Run(kestrova, {"/BATCH"}); first.exit_code != 0) {
