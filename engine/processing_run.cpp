@@ -97,12 +97,13 @@ std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) 
   if (lock) return lock;
   const std::string directory = rt::Dos().CurrentDirectory();
   const bool held = error == EAGAIN;
+  const std::string refusal = where ? rt::DirectoryLock::Refusal(where->host, error) : std::strerror(error);
   if (BatchRun()) {
     if (held) std::fprintf(stderr, "Kestrova: another station is processing %s\n", directory.c_str());
-    else std::fprintf(stderr, "Kestrova: cannot lock %s: %s\n", directory.c_str(), std::strerror(error));
+    else std::fprintf(stderr, "Kestrova: cannot lock %s: %s\n", directory.c_str(), refusal.c_str());
   } else {
     ShowMessageLines(held ? "Another station is processing" : "Cannot lock the directory to process", directory,
-                     held ? "Nothing was processed." : std::strerror(error));
+                     held ? "Nothing was processed." : refusal);
   }
   ChangeBack(run);
   return nullptr;

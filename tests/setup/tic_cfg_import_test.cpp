@@ -21,6 +21,7 @@
 namespace {
 
 namespace ui = rt::ui;
+using namespace std::string_literals;
 
 struct Area {
   std::string tag, path, listing, password;
@@ -107,6 +108,8 @@ TEST_F(TicCfgImportTest, AreaLinesAndTheirPasswordLines) {
        "AREA C:\\A FIRST\r\nAREA C:\\B SECOND\r\nsomething pw\r\n",
        {{"FIRST", "C:\\A", "C:\\A\\FILES.BBS", ""}, {"SECOND", "C:\\B", "C:\\B\\FILES.BBS", "PW"}}},
       {"other lines are ignored", "; comment\r\nAREAS C:\\NO NO\r\nPASSWORD X\r\n", {}},
+      {"control bytes count as blanks", "AREA C:\\CTL\0\tTAB\x1B\r\n\x7F 2:250/1\tpass\0word\r\n"s,
+       {{"TAB", "C:\\CTL", "C:\\CTL\\FILES.BBS", "PASS"}}},
       {"an empty file", "", {}},
   };
   for (const auto& c : cases) {
