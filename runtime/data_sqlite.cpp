@@ -55,7 +55,12 @@ std::string ColumnBlob(sqlite3_stmt* statement, int column) {
 }
 
 bool OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  const int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+  // The library's count of its own allocations is kept for a report no one asks for, and costs a
+  // lock on every allocation; it can be turned off only before the first connection.
+  static const bool untracked = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)untracked;
+  // A connection is used by one thread at a time, so it needs no lock of its own.
+  const int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     SqliteFailure(*db, rc);
     sqlite3_close_v2(*db);
