@@ -55,10 +55,13 @@ std::string ColumnBlob(sqlite3_stmt* statement, int column) {
 }
 
 bool OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  // The library's count of its own allocations is kept for a report no one asks for, and costs a
-  // lock on every allocation; it can be turned off only before the first connection.
-  static const bool untracked = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-  (void)untracked;
+  // Set before the first connection, once: the library keeps no count of its allocations (a lock
+  // on each one, for a report no one asks for), and a connection allocates cache pages as it reads
+  // them instead of twenty up front, which a small data file never fills but the start pays for
+  // in fresh memory.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK &&
+                                 sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+  (void)configured;
   // A connection is used by one thread at a time, so it needs no lock of its own.
   const int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
