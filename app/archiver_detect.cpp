@@ -15,22 +15,18 @@
 #include "runtime/fixed_string.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
-#include "runtime/text_file.h"
 #include "app/globals.h"
 
 namespace kv {
 namespace {
 
-// A probe counts a program as found when it opens for reading; any error counts as not found.
+// A program counts as found when it exists and can be run. Nothing opens it: an open for writing
+// fails while another station runs the program (ETXTBSY) or holds it against writers, and a program
+// found only while no one else uses it would come and go between the stations' starts.
 // The DOS name is resolved as a program name first, so a host "arj" stands for ARJ.EXE.
 bool ProgramFound(const FString<64>& full_name) {
-  WorkTextFileName = full_name;
-  const auto program = rt::Dos().ResolveProgram(WorkTextFileName.clipped(), "");
-  if (!program) return false;
-  const auto dos_name = rt::Dos().DosPathOfHost(program->host_path);
-  if (!dos_name) return false;
-  const bool found = WorkTextFile.Open(*dos_name, rt::open_mode::kReadWriteDenyWrite);
-  WorkTextFile.Close();
+  const auto program = rt::Dos().ResolveProgram(full_name.clipped(), "");
+  const bool found = program && rt::Dos().DosPathOfHost(program->host_path).has_value();
   rt::ClearError();
   return found;
 }

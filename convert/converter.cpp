@@ -185,6 +185,13 @@ class Converter {
       ErrorLine();
       return Step::kFatal;
     }
+    // Every record in one transaction: a kill midway leaves a new file without records beside the
+    // untouched old one, and the copy costs one sync.
+    rt::WriteGroup copy(fresh);
+    if (!copy.Begin()) {
+      ErrorLine();
+      return Step::kFatal;
+    }
     old.SetToStart();
     while (old.Next()) {
       convert();
@@ -200,6 +207,10 @@ class Converter {
       fresh.Close();
       RemoveDataFile(fresh_host);
       return Step::kDone;
+    }
+    if (!copy.Commit()) {
+      ErrorLine();
+      return Step::kFatal;
     }
     Replace(old, fresh, fresh_host);
     return Step::kDone;

@@ -100,12 +100,13 @@ std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) 
   if (lock) return lock;
   const std::string directory = rt::Dos().CurrentDirectory();
   const bool held = error == EAGAIN;
+  const std::string refusal = where ? rt::DirectoryLock::Refusal(where->host, error) : std::strerror(error);
   if (BatchRun()) {
     NoteFileProblem(held ? "Kestrova: another station is processing " + directory
-                         : "Kestrova: cannot lock " + directory + ": " + std::strerror(error));
+                         : "Kestrova: cannot lock " + directory + ": " + refusal);
   } else {
     ShowMessageLines(held ? "Another station is processing" : "Cannot lock the directory to process", directory,
-                     held ? "Nothing was processed." : std::strerror(error));
+                     held ? "Nothing was processed." : refusal);
   }
   ChangeBack(run);
   return nullptr;

@@ -353,6 +353,29 @@ bool DataFile::BuildKeys() {
   return store_->Rebuild();
 }
 
+bool DataFile::BeginWrites() {
+  if (!Writable()) return false;
+  if (store_->InTransaction()) return Failed(err::kFileAlreadyOpen);
+  if (!store_->Begin()) return false;
+  ClearError();
+  return true;
+}
+
+bool DataFile::CommitWrites() {
+  if (!store_) return Failed(err::kFileNotOpen);
+  if (!store_->Commit()) return false;
+  ClearError();
+  return true;
+}
+
+void DataFile::DiscardWrites() {
+  // The records written in the group are gone: none of them may stay the current one.
+  if (store_ && store_->InTransaction()) {
+    store_->RollBack();
+    store_->current.reset();
+  }
+}
+
 uint32_t DataFile::CurrentRecordNumber() const {
   return store_ && store_->current ? static_cast<uint32_t>(store_->current->record) : 0;
 }

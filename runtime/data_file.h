@@ -133,6 +133,17 @@ class DataFile {
 
   uint32_t CurrentRecordNumber() const;
 
+  // The writes between BeginWrites and CommitWrites are one transaction: after a failure, a kill or
+  // a host crash the file holds all of them or none, and the group costs one sync instead of one a
+  // write. From the begin to the commit other stations wait to write (and, during the commit, to
+  // read), so a group holds writes that follow one another, never a wait for the operator. A write
+  // outside a group is durable on its own. A failed commit discards the group; so do
+  // DiscardWrites, Close and the end of the process. BeginWrites waits like a write for another
+  // station's write (5 after that); 52 inside a group.
+  bool BeginWrites();
+  bool CommitWrites();
+  void DiscardWrites();
+
  private:
   DataFile(const FileDecl& decl, void* buffer, size_t buffer_size, NameVariable name);
 
@@ -150,6 +161,27 @@ class DataFile {
   size_t buffer_size_;
   NameVariable name_;
   std::unique_ptr<DataStore> store_;
+};
+
+// A group of writes of one file that is discarded unless committed, however its scope is left.
+class WriteGroup {
+ public:
+  explicit WriteGroup(DataFile& file) : file_(file) {}
+  ~WriteGroup() {
+    if (begun_) file_.DiscardWrites();
+  }
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+  bool Begin() { return begun_ = file_.BeginWrites(); }
+  bool Commit() {
+    begun_ = false;
+    return file_.CommitWrites();
+  }
+
+ private:
+  DataFile& file_;
+  bool begun_ = false;
 };
 
 }  // namespace rt

@@ -73,18 +73,37 @@ std::optional<std::string> DeclarationFault(const FileDecl& decl) {
 }
 
 std::string LayoutText(const FileDecl& decl) {
-  std::string text = "record " + std::to_string(decl.record_size) + "\n";
+  // Built at every open: appended in place rather than from temporaries.
+  std::string text;
+  text.reserve(64 + 48 * (decl.fields.size() + decl.keys.size()));
+  const auto number = [&text](uint32_t value) { text += std::to_string(value); };
+  text += "record ";
+  number(decl.record_size);
+  text += '\n';
   for (const FieldDecl& field : decl.fields) {
-    text += "field " + field.name + " " + std::to_string(field.offset) + " " + std::to_string(field.size) + " " +
-            TypeName(field.type) + "\n";
+    text += "field ";
+    text += field.name;
+    text += ' ';
+    number(field.offset);
+    text += ' ';
+    number(field.size);
+    text += ' ';
+    text += TypeName(field.type);
+    text += '\n';
   }
   for (const KeyDecl& key : decl.keys) {
-    text += "key " + key.name + (key.unique ? " unique" : " duplicates") + (key.no_case ? " nocase" : " case");
-    for (size_t index : key.components) text += " " + decl.fields[index].name;
-    text += "\n";
+    text += "key ";
+    text += key.name;
+    text += key.unique ? " unique" : " duplicates";
+    text += key.no_case ? " nocase" : " case";
+    for (size_t index : key.components) {
+      text += ' ';
+      text += decl.fields[index].name;
+    }
+    text += '\n';
   }
-  text += std::string("encrypted ") + (decl.encrypted ? "yes" : "no") + "\n";
-  text += std::string("reuse ") + (decl.reuse_deleted ? "yes" : "no") + "\n";
+  text += decl.encrypted ? "encrypted yes\n" : "encrypted no\n";
+  text += decl.reuse_deleted ? "reuse yes\n" : "reuse no\n";
   return text;
 }
 

@@ -55,7 +55,15 @@ std::string ColumnBlob(sqlite3_stmt* statement, int column) {
 }
 
 bool OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  const int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+  // Set before the first connection, once: the library keeps no count of its allocations (a lock
+  // on each one, for a report no one asks for), and a connection allocates cache pages as it reads
+  // them instead of twenty up front, which a small data file never fills but the start pays for
+  // in fresh memory.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK &&
+                                 sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+  (void)configured;
+  // A connection is used by one thread at a time, so it needs no lock of its own.
+  const int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     SqliteFailure(*db, rc);
     sqlite3_close_v2(*db);

@@ -221,9 +221,17 @@ bool DataStore::Insert(const std::string& image, int64_t* record) {
   sqlite3_stmt* insert = Statement("INSERT INTO kv_records(image" + AllKeyColumns(decl_) + ") VALUES (?" +
                                    MoreMarks(KeyColumnCount(decl_)) + ")");
   if (!insert) return false;
-  // An encrypted image is bound to its record number, known only once the row exists.
+  // An encrypted image is bound to its record number, known only once the row exists: the two steps
+  // are one transaction of their own, or one savepoint inside the caller's.
   const bool sealed = cipher_ != nullptr;
-  if (sealed && !Execute("BEGIN IMMEDIATE")) return false;
+  const bool alone = sealed && !InTransaction();
+  if (sealed && !Execute(alone ? "BEGIN IMMEDIATE" : "SAVEPOINT seal")) return false;
+  // A failed seal or commit must not leave the transaction open: it would keep other stations
+  // from writing and make every later add of this file fail.
+  const auto undo = [this, alone] {
+    sqlite3_exec(db_, alone ? "ROLLBACK" : "ROLLBACK TO seal; RELEASE seal", nullptr, nullptr, nullptr);
+    return false;
+  };
   {
     Resetter reset{insert};
     // A sealed file gets a zero placeholder of the sealed size, overwritten in place below.
@@ -233,20 +241,28 @@ bool DataStore::Insert(const std::string& image, int64_t* record) {
     const int rc = sqlite3_step(insert);
     if (rc != SQLITE_DONE) {
       SqliteFailure(db_, rc);
-      if (sealed) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return false;
+      return sealed ? undo() : false;
     }
   }
   *record = sqlite3_last_insert_rowid(db_);
   if (!sealed) return true;
-  // A failed seal or commit must not leave the transaction open: it would keep other stations
-  // from writing and make every later add of this file fail.
-  if (!Update(*record, image) || !Execute("COMMIT")) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
-  }
+  if (!Update(*record, image) || !Execute(alone ? "COMMIT" : "RELEASE seal")) return undo();
   return true;
 }
+
+bool DataStore::Begin() { return Execute("BEGIN IMMEDIATE"); }
+
+bool DataStore::Commit() {
+  if (Execute("COMMIT")) return true;
+  RollBack();
+  return false;
+}
+
+void DataStore::RollBack() {
+  if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool DataStore::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 bool DataStore::Update(int64_t record, const std::string& image) {
   sqlite3_stmt* update =

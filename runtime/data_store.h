@@ -66,6 +66,14 @@ class DataStore {
 
   Place PlaceOf(int key, const Row& row) const;
 
+  // One transaction around the writes from Begin to Commit: taken at once, so a station that is
+  // writing makes Begin wait (up to the busy timeout) rather than the first write. A failed commit
+  // rolls back; RollBack keeps the error state of the failure that called for it.
+  bool Begin();
+  bool Commit();
+  void RollBack();
+  bool InTransaction() const;
+
   // The session on this open file.
   DataLocks locks;
   bool exclusive = false;

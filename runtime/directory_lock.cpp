@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace rt {
 namespace {
@@ -38,14 +39,17 @@ bool StillNamed(int fd, const std::string& host_path) {
 
 std::unique_ptr<DirectoryLock> DirectoryLock::Take(const std::string& host_path, int& error) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kGroupMode);
+    // O_NOCTTY: a terminal standing under the name must not become the program's own.
+    const int fd =
+        ::open(host_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, kGroupMode);
     if (fd < 0) {
       error = errno;
       return nullptr;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-      error = S_ISDIR(status.st_mode) ? EISDIR : ELOOP;
+      // A pipe or a device opens like a file; ENXIO is what the host gives for a socket there.
+      error = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
       ::close(fd);
       return nullptr;
     }
@@ -57,6 +61,20 @@ std::unique_ptr<DirectoryLock> DirectoryLock::Take(const std::string& host_path,
   }
   error = EAGAIN;
   return nullptr;
+}
+
+std::string DirectoryLock::Refusal(const std::string& host_path, int error) {
+  struct stat status {};
+  if (::lstat(host_path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const char* what = S_ISLNK(status.st_mode)    ? "a symbolic link"
+                       : S_ISDIR(status.st_mode)  ? "a directory"
+                       : S_ISFIFO(status.st_mode) ? "a named pipe"
+                       : S_ISSOCK(status.st_mode) ? "a socket"
+                                                  : "a device";
+    const size_t slash = host_path.rfind('/');
+    return host_path.substr(slash + 1) + " is " + what;
+  }
+  return std::strerror(error);
 }
 
 DirectoryLock::~DirectoryLock() {

@@ -14,9 +14,12 @@ namespace rt {
 class DirectoryLock {
  public:
   // Takes the lock by the lock file at host_path, creating it when missing. nullptr with an errno
-  // in error: EAGAIN while another holder has it; ELOOP or EISDIR when no regular file of our
-  // own stands under the name.
+  // in error: EAGAIN while another holder has it; ELOOP (a link), EISDIR (a directory) or ENXIO
+  // (a pipe, socket or device) when no regular file of our own stands under the name.
   static std::unique_ptr<DirectoryLock> Take(const std::string& host_path, int& error);
+  // Why Take refused with error, for a report: what stands under the name when it is no regular
+  // file ("KVRUN$$$.$$$ is a named pipe"), else the host's text.
+  static std::string Refusal(const std::string& host_path, int error);
   // Removes the lock file, then releases the lock.
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;

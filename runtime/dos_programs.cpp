@@ -1,5 +1,8 @@
 // The PATH setting in DOS form and how a DOS program name finds a host program.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
@@ -17,6 +20,58 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     if (at == std::string_view::npos) return parts;
     text.remove_prefix(at + 1);
   }
+}
+
+// The host entry that stands for a name in a directory; nullopt when there is none.
+using EntryMatch = std::optional<std::string> (*)(const std::string& dir, std::string_view name);
+
+// Inside a drive, the DOS view's rule: any spelling of the name, the first in byte order.
+std::optional<std::string> DosEntry(const std::string& dir, std::string_view name) {
+  return host::MatchEntry(dir, name);
+}
+
+// Outside every drive a program keeps its host name: the name as asked, all upper case or all lower
+// case. Looking up these few spellings spares reading a directory of a thousand programs such as
+// /usr/bin, which a search for four archivers would otherwise do at every start.
+std::optional<std::string> HostEntry(const std::string& dir, std::string_view name) {
+  std::vector<std::string> spellings{std::string(name)};
+  for (std::string spelling : {Upper(name), Lower(name)}) {
+    if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) spellings.push_back(spelling);
+  }
+  for (const std::string& spelling : spellings) {
+    struct stat st {};
+    if (::lstat(host::Join(dir, spelling).c_str(), &st) == 0) return spelling;
+  }
+  return std::nullopt;
+}
+
+std::optional<DosView::Program> FindProgram(const std::string& host_dir, std::string_view name, EntryMatch match) {
+  const size_t dot = name.rfind('.');
+  const std::string_view stem = name.substr(0, dot);
+  const std::string ext = dot == std::string_view::npos ? std::string() : Upper(name.substr(dot + 1));
+  auto executable = [&](std::string_view candidate) -> std::optional<DosView::Program> {
+    std::optional<std::string> found = match(host_dir, candidate);
+    if (!found) return std::nullopt;
+    std::string path = host::Join(host_dir, *found);
+    if (!host::IsExecutableFile(path)) return std::nullopt;
+    return DosView::Program{std::move(path), false};
+  };
+  auto batch = [&]() -> std::optional<DosView::Program> {
+    std::optional<std::string> found = match(host_dir, std::string(stem) + ".BAT");
+    if (!found) return std::nullopt;
+    std::string path = host::Join(host_dir, *found);
+    if (host::IsDirectory(path) || ::access(path.c_str(), R_OK) != 0) return std::nullopt;
+    return DosView::Program{std::move(path), true};
+  };
+  if (ext == "BAT") return batch();
+  if (!ext.empty() && ext != "EXE" && ext != "COM") return executable(name);
+  // DOS tries .COM, then .EXE, then .BAT; a host program has no extension at all.
+  if (auto found = executable(stem)) return found;
+  if (!ext.empty()) return executable(name);
+  for (const char* suffix : {".COM", ".EXE"}) {
+    if (auto found = executable(std::string(stem) + suffix)) return found;
+  }
+  return batch();
 }
 
 }  // namespace
@@ -60,32 +115,7 @@ std::string DosView::DosPathList(std::string_view path_setting) const {
 }
 
 std::optional<DosView::Program> DosView::ProgramIn(const std::string& host_dir, std::string_view name) const {
-  const size_t dot = name.rfind('.');
-  const std::string_view stem = name.substr(0, dot);
-  const std::string ext = dot == std::string_view::npos ? std::string() : Upper(name.substr(dot + 1));
-  auto executable = [&](std::string_view candidate) -> std::optional<Program> {
-    std::optional<std::string> match = host::MatchEntry(host_dir, candidate);
-    if (!match) return std::nullopt;
-    std::string path = host::Join(host_dir, *match);
-    if (!host::IsExecutableFile(path)) return std::nullopt;
-    return Program{std::move(path), false};
-  };
-  auto batch = [&]() -> std::optional<Program> {
-    std::optional<std::string> match = host::MatchEntry(host_dir, std::string(stem) + ".BAT");
-    if (!match) return std::nullopt;
-    std::string path = host::Join(host_dir, *match);
-    if (host::IsDirectory(path) || ::access(path.c_str(), R_OK) != 0) return std::nullopt;
-    return Program{std::move(path), true};
-  };
-  if (ext == "BAT") return batch();
-  if (!ext.empty() && ext != "EXE" && ext != "COM") return executable(name);
-  // DOS tries .COM, then .EXE, then .BAT; a host program has no extension at all.
-  if (auto found = executable(stem)) return found;
-  if (!ext.empty()) return executable(name);
-  for (const char* suffix : {".COM", ".EXE"}) {
-    if (auto found = executable(std::string(stem) + suffix)) return found;
-  }
-  return batch();
+  return FindProgram(host_dir, name, HostEntry);
 }
 
 std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, std::string_view path_setting) const {
@@ -105,12 +135,13 @@ std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, s
   }
   for (const SearchDirectory& directory : directories) {
     std::string host_dir = directory.host;
+    const EntryMatch match = host_dir.empty() ? DosEntry : HostEntry;
     if (host_dir.empty()) {
       std::optional<Location> where = Locate(directory.dos);
       if (!where || !where->exists) continue;
       host_dir = where->host;
     }
-    if (std::optional<Program> found = ProgramIn(host_dir, base)) {
+    if (std::optional<Program> found = FindProgram(host_dir, base, match)) {
       ClearError();
       return found;
     }

@@ -122,7 +122,8 @@ class DosView {
   // NAME.BAT a batch file), in a directory or searched on the PATH when bare.
   struct Program { std::string host_path; bool is_batch = false; };
   std::optional<Program> ResolveProgram(std::string_view name, std::string_view path_setting) const;
-  // Every file found in a host directory that DOS would run for the name (see ResolveProgram).
+  // The file in a host directory that no drive holds that DOS would run for the name (see
+  // ResolveProgram), under its host name as asked, in upper or in lower case ("arj" for ARJ.EXE).
   std::optional<Program> ProgramIn(const std::string& host_dir, std::string_view name) const;
 
  private:

@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "runtime/data_file.h"
 #include "runtime/errors.h"
 #include "runtime/text_file.h"
 #include "runtime/ui/ui.h"
@@ -38,21 +40,25 @@ class Import {
       ShowMessageLines("", "Unable to open " + WorkTextFileName.str(), "");
       return;
     }
+    const std::vector<TicRecord> areas = ReadAreas();
+    WorkTextFile.Close();
+    AddAreas(areas);
+  }
+
+ private:
+  std::vector<TicRecord> ReadAreas() {
+    std::vector<TicRecord> areas;
     WorkTextFile.SetToStart();
     TicCfgParser parser;
     while (WorkTextFile.Next(WorkTextLine)) {
       // A password line is part of its area line and does not move the dots.
       if (!parser.AwaitsPassword() || IsTicCfgAreaLine(WorkTextLine.view())) ShowProgress();
-      if (std::optional<TicRecord> area = parser.Feed(WorkTextLine.view()); area && !AddArea(*area)) {
-        WorkTextFile.Close();
-        return;
-      }
+      if (std::optional<TicRecord> area = parser.Feed(WorkTextLine.view())) areas.push_back(*area);
     }
-    if (std::optional<TicRecord> area = parser.Finish()) AddArea(*area);
-    WorkTextFile.Close();
+    if (std::optional<TicRecord> area = parser.Finish()) areas.push_back(*area);
+    return areas;
   }
 
- private:
   void ShowProgress() {
     dots_ = std::string(next_dots_, '.');
     window_.Display();
@@ -60,16 +66,23 @@ class Import {
     next_dots_ = next_dots_ == kDotCount ? 1 : next_dots_ + 1;
   }
 
-  // A tag the table holds already is skipped; any other failure stops the import and says why,
-  // since every later area would fail the same way.
-  bool AddArea(const TicRecord& area) {
-    TIC = area;
-    if (TicFile.Add() || rt::ErrorCode() == rt::err::kCreatesDuplicateKey) return true;
+  // One transaction: the table gets every area of the file or, after a failure or a kill, none, and
+  // other stations wait only while the records are written. A tag the table holds already is
+  // skipped; any other failure discards the import and says why, since every later area would fail
+  // the same way.
+  void AddAreas(const std::vector<TicRecord>& areas) {
+    rt::WriteGroup import(TicFile);
+    bool written = import.Begin();
+    for (size_t n = 0; written && n < areas.size(); ++n) {
+      TIC = areas[n];
+      written = TicFile.Add() || rt::ErrorCode() == rt::err::kCreatesDuplicateKey;
+    }
+    if (written && import.Commit()) return;
     const int code = rt::ErrorCode();
     const std::string text = rt::ErrorText();
+    TicFile.DiscardWrites();  // before the message waits for a key: other stations may write again
     ShowMessageLines("Error attempting to ADD Record", "The file: Tic could not be updated",
                      "Code:" + std::to_string(code) + ": " + text);
-    return false;
   }
 
   FString<30> dots_;

@@ -18,7 +18,16 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
   return {text.substr(0, blank), rest};
 }
 
-std::string UpperTrimmed(std::string_view text) { return rt::Upper(rt::Clip(rt::LeftJustify(text))); }
+// A control byte (a NUL, a tab, an escape) would be stored into the tag, directory or password and
+// end up in listings and on screen; each one counts as a blank, so a tab still separates words.
+std::string UpperTrimmed(std::string_view text) {
+  std::string printable(text);
+  for (char& c : printable) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return rt::Upper(rt::Clip(rt::LeftJustify(printable)));
+}
 
 // An area line's directory and tag; nothing for a line with a directory alone.
 std::optional<TicRecord> AreaOfLine(std::string_view line) {

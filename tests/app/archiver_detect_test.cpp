@@ -3,15 +3,24 @@
 #include "app/archiver_detect.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "runtime/dos_view.h"
+#include "runtime/errors.h"
+#include "runtime/listing_cache.h"
+#include "runtime/share_lock.h"
 
 #include "app/globals.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/station.h"
 
 namespace {
 
@@ -139,6 +148,67 @@ TEST_F(DetectArchivers, HostDirectoriesThatNoDriveHoldsAreSearchedInPathOrder) {
     EXPECT_EQ(kv::ZipAddCommand.str(), "");
     EXPECT_EQ(kv::MissingArchivers(), std::vector<std::string>{"PKZIP.EXE"});
   }
+}
+
+// A running program cannot be opened for writing (ETXTBSY), and another station may hold it against
+// writers while it probes or runs it: neither hides a program that is there.
+TEST_F(DetectArchivers, AProgramInUseElsewhereIsFound) {
+  const std::string host = Host("C:/DOS/pkunzip");
+  std::filesystem::create_directories(Host("C:/DOS"));
+  std::filesystem::copy_file("/bin/sleep", host);
+  ASSERT_EQ(chmod(host.c_str(), 0755), 0);
+  kvtest::UseSettings({}, {{"PATH", "C:\\DOS"}});
+  for (const char* use : {"running", "held against writers"}) {
+    SCOPED_TRACE(use);
+    pid_t running = -1;
+    std::unique_ptr<kvtest::Station> station;
+    if (std::string_view(use) == "running") {
+      running = ::fork();
+      if (running == 0) {
+        ::execl(host.c_str(), "pkunzip", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      const std::string exe = "/proc/" + std::to_string(running) + "/exe";
+      for (int i = 0; i < 500 && std::filesystem::read_symlink(exe) != host; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_EQ(std::filesystem::read_symlink(exe), host);
+    } else {
+      station = std::make_unique<kvtest::Station>([&host](kvtest::Station& self) {
+        std::unique_ptr<rt::SharedHandle> held;
+        self.Answer([&](const kvtest::StationCommand&) {
+          int code = 0;
+          bool conflict = false;
+          held = rt::SharedHandle::Open(host, 0x20, false, code, conflict);
+          if (!held) rt::SetError(code);
+        });
+      });
+      ASSERT_EQ(station->Run('h'), 0);
+    }
+    kv::CON = kv::ConRecord{};
+    kv::DetectArchiversOnPath();
+    EXPECT_EQ(kv::ZipExtractCommand.str(), "C:\\DOS\\PKUNZIP.EXE");
+    if (running > 0) {
+      ::kill(running, SIGKILL);
+      ::waitpid(running, nullptr, 0);
+    }
+  }
+}
+
+// A directory such as /usr/bin holds a thousand programs: the search looks up the few names it
+// wants there, in the spellings a host gives them, and never reads the whole directory.
+TEST_F(DetectArchivers, HostDirectoriesAreNotReadWhole) {
+  for (int n = 0; n < 50; ++n) MakeOutsideProgram("tool" + std::to_string(n));
+  MakeOutsideProgram("pkunzip");
+  MakeOutsideProgram("PKZIP.EXE");
+  kvtest::UseSettings({}, {{"PATH", outside_}});
+  const uint64_t reads = rt::host::Listings().Reads();
+  kv::DetectArchiversOnPath();
+  EXPECT_EQ(rt::host::Listings().Reads(), reads);
+  EXPECT_EQ(kv::ZipExtractCommand.str(), outside_ + "/pkunzip");
+  EXPECT_EQ(kv::ZipAddCommand.str(), outside_ + "/PKZIP.EXE");
+  EXPECT_EQ(kv::ArjExtractCommand.str(), "ARJ E");
+  EXPECT_EQ(kv::MissingArchivers(), (std::vector<std::string>{"ARJ", "LHA"}));
 }
 
 TEST_F(DetectArchivers, HostPathTooLongForACommandCountsAsNotFound) {

@@ -1,11 +1,4 @@
-// Benchmark: the start and end of "kestrova /BATCH" with nothing to process, beside /bin/true (wall time, peak memory).
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
+// Benchmark: the start and end of "kestrova /BATCH" with nothing to process, beside /bin/true (wall and CPU time, peak memory).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,55 +7,17 @@
 #include "runtime/errors.h"
 #include "app/globals.h"
 #include "tests/shell/e2e_support.h"
+#include "tests/support/bench_support.h"
 #include "tests/support/settings_helper.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
 
+using kvtest::ChildRun;
+using kvtest::Median;
+
 constexpr int kPairs = 41;
-
-struct ChildRun {
-  int exit_code = -1;
-  double wall_ms = 0;
-  double cpu_ms = 0;    // user and system time: steadier than the wall time on a loaded machine
-  double peak_mib = 0;  // the child's own peak resident set
-};
-
-// Runs one program with no terminal and its output discarded, as cron starts it.
-ChildRun Run(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    const int null = ::open("/dev/null", O_RDWR);
-    for (int fd : {0, 1, 2}) ::dup2(null, fd);
-    ::unsetenv("TERM");
-    ::setenv("DRIVE_C", directory.c_str(), 1);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  ChildRun run;
-  run.wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  auto ms = [](const timeval& t) {
-    return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec);
-  };
-  run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
-  run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
-  return run;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+constexpr const char* kCronPath = "/usr/bin:/bin";  // the PATH cron gives its jobs
 
 // A stored configuration naming an empty processing directory, under the built-in owner id.
 bool PrepareConfiguration(kvtest::TempDrives& drives) {
@@ -83,8 +38,9 @@ bool PrepareConfiguration(kvtest::TempDrives& drives) {
 
 }  // namespace
 
-int main() {
-  const std::string kestrova = kvtest::KestrovaProgram();
+// argv[1]: another kestrova program to measure (an older build, for a before-and-after figure).
+int main(int argc, char** argv) {
+  const std::string kestrova = argc > 1 ? argv[1] : kvtest::KestrovaProgram();
   if (!std::filesystem::exists(kestrova)) {
     std::fprintf(stderr, "build the kestrova target first\n");
     return 1;
@@ -95,16 +51,19 @@ int main() {
     return 1;
   }
   const std::string dir = drives.Root('C');
+  const auto Run = [&dir](const std::string& program, const std::vector<std::string>& args) {
+    return kvtest::RunChild(program, args, dir, {{"DRIVE_C", dir}, {"PATH", kCronPath}});
+  };
   // The first start also creates the other data files; it is not one of the measured runs.
-  if (const ChildRun first = Run(kestrova, {"/BATCH"}, dir); first.exit_code != 0) {
+  if (const ChildRun first = Run(kestrova, {"/BATCH"}); first.exit_code != 0) {
     std::fprintf(stderr, "kestrova /BATCH ended with %d\n", first.exit_code);
     return 1;
   }
 
   std::vector<double> own_wall, own_cpu, own_peak, floor_wall, floor_cpu, floor_peak, ratios;
   for (int i = 0; i < kPairs; ++i) {
-    const ChildRun own = Run(kestrova, {"/BATCH"}, dir);
-    const ChildRun floor = Run("/bin/true", {}, dir);
+    const ChildRun own = Run(kestrova, {"/BATCH"});
+    const ChildRun floor = Run("/bin/true", {});
     if (own.exit_code != 0) {
       std::fprintf(stderr, "kestrova /BATCH ended with %d\n", own.exit_code);
       return 1;
@@ -124,7 +83,7 @@ int main() {
               Median(own_peak));
   std::printf("  /bin/true:       %8.2f ms wall  %8.2f ms CPU  %7.1f MiB peak\n", Median(floor_wall),
               Median(floor_cpu), Median(floor_peak));
-  std::printf("  ratio kestrova / true (per pair): %.1f; above the spawn floor: %.2f ms\n", Median(ratios),
-              Median(own_wall) - Median(floor_wall));
+  std::printf("  ratio kestrova / true (per pair): wall %.1f, CPU %.1f; above the spawn floor: %.2f ms\n",
+              Median(ratios), Median(own_cpu) / Median(floor_cpu), Median(own_wall) - Median(floor_wall));
   return 0;
 }

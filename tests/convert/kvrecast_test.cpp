@@ -46,10 +46,13 @@ class KvrecastTest : public ::testing::Test {
     rt::DataFile file(decl, &buffer, name);
     ASSERT_TRUE(file.Create()) << rt::ErrorText();
     ASSERT_TRUE(file.Open()) << rt::ErrorText();
+    rt::WriteGroup fill(file);
+    ASSERT_TRUE(fill.Begin()) << rt::ErrorText();
     for (const Record& record : records) {
       buffer = record;
       ASSERT_TRUE(file.Add()) << rt::ErrorText();
     }
+    ASSERT_TRUE(fill.Commit()) << rt::ErrorText();
     file.Close();
   }
 

@@ -47,6 +47,17 @@ TEST_F(EngineTest, AMenuRunOverAHeldDirectorySaysAnotherStationIsProcessingIt) {
   EXPECT_FALSE(Exists("FILES/KVRUN$$$.$$$")) << "the lock file is never listed or moved";
 }
 
+// Something that is no file in the lock file's place is named for what it is, and nothing is processed.
+TEST_F(EngineTest, APipeInPlaceOfTheLockFileIsNamed) {
+  MakeFile("UP/ALPHA.ZIP", 10);
+  ASSERT_EQ(0, ::mkfifo(drives_->Host('C', "UP/KVRUN$$$.$$$").c_str(), 0600));
+  terminal_->Key(rt::ui::kEnter);
+  kv::RunProcessing();
+  EXPECT_TRUE(SawOnScreen("Cannot lock the directory to process"));
+  EXPECT_TRUE(SawOnScreen("KVRUN$$$.$$$ is a named pipe"));
+  EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+}
+
 // Two "/BATCH" runs of the program over one directory of ZIPs, each with its own FILE_ID.DIZ.
 // The first is held inside its run (its interpreter waits on a pipe) while the second starts.
 class ConcurrentBatchRuns : public ::testing::Test {

@@ -1,4 +1,5 @@
-// Keyed data files shared by two processes: holds, a killed holder, changes, adds and the key rebuild.
+// Keyed data files shared by two processes: holds, a killed holder, changes, adds, groups of writes and
+// the key rebuild.
 #include "runtime/errors.h"
 #include "tests/support/data_file_fixture.h"
 #include "tests/support/station.h"
@@ -10,10 +11,12 @@ using kvtest::Keyword;
 
 // A second station working on the keyword file: open (arg: mode), hold-and-get by phrase (arg:
 // seconds), put the current record with a new path, delete the current record, add a record (arg:
-// order), close.
+// order), begin a group of writes, commit it, close.
 class Station : public kvtest::Station {
  public:
-  enum Op : char { kOpen = 'o', kHold = 'h', kPut = 'p', kDelete = 'd', kAdd = 'a', kClose = 'c' };
+  enum Op : char {
+    kOpen = 'o', kHold = 'h', kPut = 'p', kDelete = 'd', kAdd = 'a', kBegin = 'b', kCommit = 'm', kClose = 'c'
+  };
 
   Station() : kvtest::Station(Serve) {}
 
@@ -41,6 +44,12 @@ class Station : public kvtest::Station {
         case kAdd:
           buffer = Keyword(command.arg, command.text);
           file.Add();
+          break;
+        case kBegin:
+          file.BeginWrites();
+          break;
+        case kCommit:
+          file.CommitWrites();
           break;
         case kClose:
           file.Close();
@@ -148,6 +157,33 @@ TEST_F(StationsTest, ChangesAndAddsOfOneProcessReachTheOther) {
   EXPECT_TRUE(file_.Duplicate(kv::keys::kKeyPhrase));
   EXPECT_EQ(file_.Records(), 4u);
   EXPECT_EQ(other.Run(Station::kAdd, 9, "game"), rt::err::kCreatesDuplicateKey);
+}
+
+// The other station's group is seen whole or not at all, and once it ends, committed or killed,
+// this station writes at once.
+TEST_F(StationsTest, AGroupOfAnotherProcessIsSeenWholeOrNotAtAll) {
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed before its commit" : "committed");
+    Station other;
+    ASSERT_EQ(other.Run(Station::kOpen, rt::access::kShared), 0);
+    ASSERT_TRUE(file_.Open());
+    const uint32_t before = file_.Records();
+    ASSERT_EQ(other.Run(Station::kBegin), 0);
+    for (int order = 100; order < 103; ++order) {
+      ASSERT_EQ(other.Run(Station::kAdd, order, (killed ? "Lost " : "Group ") + std::to_string(order)), 0);
+    }
+    EXPECT_EQ(file_.Records(), before) << "nothing of a group shows before its commit";
+    if (killed) other.Kill();
+    else ASSERT_EQ(other.Run(Station::kCommit), 0);
+    EXPECT_EQ(file_.Records(), killed ? before : before + 3);
+    buffer_ = Keyword(200 + static_cast<int>(killed), killed ? "After kill" : "After commit");
+    EXPECT_TRUE(file_.Add()) << rt::ErrorCode() << " " << rt::ErrorText();
+    file_.Close();
+  }
+  ASSERT_TRUE(file_.Open()) << "the file is whole after the killed group: " << rt::ErrorText();
+  EXPECT_EQ(kvtest::PhrasesInOrder(file_, buffer_, kv::keys::kKeyPhrase, false),
+            (std::vector<std::string>{"After commit", "After kill", "Archive", "Game", "Group 100", "Group 101",
+                                      "Group 102", "Utility"}));
 }
 
 TEST_F(StationsTest, ExclusiveUseAndRebuildFailWhileAnotherProcessHasTheFileOpen) {

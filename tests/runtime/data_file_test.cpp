@@ -379,6 +379,71 @@ TEST_F(ConfigFileTest, AnAddThatCannotBeCommittedLeavesTheFileUsable) {
   EXPECT_EQ(file_.Records(), 2u);
 }
 
+TEST_F(ConfigFileTest, SealedAddsInAGroupAreCommittedOrDiscardedTogether) {
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "discarded");
+    CreateOpen(file_);
+    {
+      rt::WriteGroup group(file_);
+      ASSERT_TRUE(group.Begin());
+      for (const char* dir : {"C:\\ONE", "C:\\TWO"}) {
+        buffer_.PROCESSDIR = dir;
+        ASSERT_TRUE(file_.Add()) << rt::ErrorCode() << " " << rt::ErrorText();
+      }
+      if (commit) {
+        ASSERT_TRUE(group.Commit()) << rt::ErrorText();
+      }
+    }
+    EXPECT_EQ(file_.CurrentRecordNumber(), commit ? 2u : 0u) << "a discarded record is not the current one";
+    file_.Close();
+    ASSERT_TRUE(file_.Open());
+    ASSERT_EQ(file_.Records(), commit ? 2u : 0u);
+    if (commit) {
+      ASSERT_TRUE(file_.GetByRecord(2));
+      EXPECT_EQ(buffer_.PROCESSDIR.str(), "C:\\TWO");
+    }
+    file_.Close();
+  }
+}
+
+TEST_F(KeywordFileTest, AGroupLeftWithoutCommitLeavesNothing) {
+  AddTable();
+  {
+    rt::WriteGroup group(file_);
+    ASSERT_TRUE(group.Begin());
+    Add(Keyword(40, "Newer"));
+    ASSERT_TRUE(file_.GetByRecord(1));
+    buffer_.PATH = "C:\\CHANGED";
+    ASSERT_TRUE(file_.Put());
+    ASSERT_TRUE(file_.Delete());
+    buffer_ = Keyword(50, "game");
+    ASSERT_FALSE(file_.Add()) << "a duplicate in a group fails alone";
+    Add(Keyword(60, "Newest"));
+  }  // an early return after an error leaves the scope like this
+  EXPECT_EQ(PhrasesInOrder(file_, buffer_, kv::keys::kKeyPhrase, false),
+            (Strings{"ARCHIVE", "basic", "Game", "Utility", "zip"}));
+  ASSERT_TRUE(file_.GetByRecord(1));
+  EXPECT_EQ(buffer_.PATH.str(), "C:\\ARC");
+  Add(Keyword(70, "Alone"));  // writes outside a group are their own again
+  file_.Close();
+  ASSERT_TRUE(file_.Open());
+  EXPECT_EQ(file_.Records(), 6u);
+}
+
+TEST_F(KeywordFileTest, GroupsReportTheirErrors) {
+  rt::WriteGroup group(file_);
+  ASSERT_TRUE(group.Begin());
+  EXPECT_FALSE(file_.BeginWrites());
+  EXPECT_EQ(rt::ErrorCode(), rt::err::kFileAlreadyOpen);
+  ASSERT_TRUE(group.Commit());
+  file_.Close();
+  EXPECT_FALSE(file_.BeginWrites());
+  EXPECT_EQ(rt::ErrorCode(), rt::err::kFileNotOpen);
+  ASSERT_TRUE(file_.Open(0x40));
+  EXPECT_FALSE(file_.BeginWrites());
+  EXPECT_EQ(rt::ErrorCode(), rt::err::kAccessDenied);
+}
+
 TEST_F(DataFileTest, AnotherLayoutGives47) {
   kv::TicRecord tic;
   rt::DataFile tic_file(kv::TicDecl(), &tic, DataFileNameView);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,19 +74,22 @@ TEST_F(DirectoryLockTest, AHolderThatDiesReleasesTheLock) {
 
 // Whatever stands under the lock file's name that is not a plain file of its own is refused,
 // and what a link leads to is neither created nor changed.
-TEST_F(DirectoryLockTest, ALinkOrADirectoryInPlaceOfTheLockFileIsRefused) {
+TEST_F(DirectoryLockTest, ALinkADirectoryOrAPipeInPlaceOfTheLockFileIsRefusedAndNamed) {
   { std::ofstream(root_ / "TARGET") << "kept"; }
   struct Case {
     const char* what;
     void (*make)(const fs::path& lock, const fs::path& root);
     int error;
+    const char* is;  // what the refusal says stands there
   };
   const Case cases[] = {
       {"link to a file", [](const fs::path& lock, const fs::path& root) { fs::create_symlink(root / "TARGET", lock); },
-       ELOOP},
+       ELOOP, "a symbolic link"},
       {"dangling link", [](const fs::path& lock, const fs::path& root) { fs::create_symlink(root / "NONE", lock); },
-       ELOOP},
-      {"directory", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, EISDIR},
+       ELOOP, "a symbolic link"},
+      {"directory", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, EISDIR, "a directory"},
+      {"named pipe", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+       ENXIO, "a named pipe"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,7 +98,10 @@ TEST_F(DirectoryLockTest, ALinkOrADirectoryInPlaceOfTheLockFileIsRefused) {
     int error = 0;
     EXPECT_FALSE(rt::DirectoryLock::Take(LockFile(), error));
     EXPECT_EQ(c.error, error);
+    EXPECT_EQ(rt::DirectoryLock::Refusal(LockFile(), error), std::string("KVRUN$$$.$$$ is ") + c.is);
   }
+  fs::remove_all(LockFile());
+  EXPECT_EQ(rt::DirectoryLock::Refusal(LockFile(), EACCES), std::strerror(EACCES)) << "nothing stands there";
   EXPECT_FALSE(fs::exists(root_ / "NONE"));
   EXPECT_EQ("kept", kvtest::ReadHostFile(root_ / "TARGET"));
 }

@@ -2,7 +2,10 @@
 #include "setup/tic_cfg_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 namespace {
 
 namespace ui = rt::ui;
+using namespace std::string_literals;
 
 struct Area {
   std::string tag, path, listing, password;
@@ -104,6 +108,8 @@ TEST_F(TicCfgImportTest, AreaLinesAndTheirPasswordLines) {
        "AREA C:\\A FIRST\r\nAREA C:\\B SECOND\r\nsomething pw\r\n",
        {{"FIRST", "C:\\A", "C:\\A\\FILES.BBS", ""}, {"SECOND", "C:\\B", "C:\\B\\FILES.BBS", "PW"}}},
       {"other lines are ignored", "; comment\r\nAREAS C:\\NO NO\r\nPASSWORD X\r\n", {}},
+      {"control bytes count as blanks", "AREA C:\\CTL\0\tTAB\x1B\r\n\x7F 2:250/1\tpass\0word\r\n"s,
+       {{"TAB", "C:\\CTL", "C:\\CTL\\FILES.BBS", "PASS"}}},
       {"an empty file", "", {}},
   };
   for (const auto& c : cases) {
@@ -158,6 +164,31 @@ TEST_F(TicCfgImportTest, AFailedAddOtherThanADuplicateIsReportedAndEndsTheImport
   const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ImportTicCfg);
   EXPECT_TRUE(screen.Shows("Error attempting to ADD Record")) << screen.text;
   EXPECT_TRUE(screen.Shows("Code:5: Access Denied")) << screen.text;
+}
+
+// A file-size limit stands for a full disk: it strikes in the middle of the import, whose areas
+// then are all discarded, not stored up to the first that found no room.
+TEST_F(TicCfgImportTest, AnImportThatRunsOutOfRoomStoresNoArea) {
+  std::string file;
+  for (int n = 0; n < 400; ++n) file += "AREA C:\\FILES\\A" + std::to_string(n) + " AREA" + std::to_string(n) + "\r\nx pw\r\n";
+  MakeFile("C:/BBS/TIC.CFG", file);
+  kv::WorkTextFileName = "C:\\BBS\\TIC.CFG";
+  struct stat info {};
+  ASSERT_EQ(::stat(Host("C:/KV_TIC.DAT").c_str(), &info), 0);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit room = saved;
+  room.rlim_cur = static_cast<rlim_t>(info.st_size) + 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &room), 0);
+  const kvtest::WaitingScreen screen = kvtest::ScreenWhenWaiting(kv::ImportTicCfg);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_TRUE(screen.Shows("Error attempting to ADD Record")) << screen.text;
+  EXPECT_EQ(Areas().size(), 0u);
+  AddArea("LATER", "C:\\LATER");
+  EXPECT_EQ(Areas().size(), 1u) << "the file takes areas again once there is room";
 }
 
 }  // namespace
