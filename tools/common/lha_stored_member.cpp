@@ -30,8 +30,7 @@ void PutLe32(std::string& out, uint32_t value) {
 
 }  // namespace
 
-uint16_t Crc16(std::string_view data) {
-  uint16_t crc = 0;
+uint16_t Crc16(std::string_view data, uint16_t crc) {
   for (char c : data) crc = static_cast<uint16_t>(kCrcTable[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8));
   return crc;
 }

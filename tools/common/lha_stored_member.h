@@ -7,8 +7,9 @@
 
 namespace lha {
 
-// CRC-16 (polynomial 0xA001, reflected, start 0) as LHA headers carry it over the original data.
-uint16_t Crc16(std::string_view data);
+// CRC-16 (polynomial 0xA001, reflected, start 0) as LHA headers carry it over the original data;
+// crc carries the value over the data before, for data taken in parts.
+uint16_t Crc16(std::string_view data, uint16_t crc = 0);
 
 // Header and data of a member named dos_name (at most 230 characters) holding data unpacked;
 // dos_date and dos_time are the packed DOS modification stamp.
