@@ -1,0 +1,103 @@
+// Test helper: LHA archives of "-lh1-" members (adaptive Huffman coding, as early LHA versions packed).
+#include "tests/support/lh1_encoder.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "tools/common/lha_stored_member.h"
+
+namespace kvtest {
+namespace {
+
+constexpr uint16_t kDosDate = ((1995 - 1980) << 9) | (1 << 5) | 5;
+constexpr uint16_t kDosTime = (13 << 11) | (7 << 5);
+
+// The tree of 314 leaves (256 bytes and 58 match lengths) kept with the sibling property: the
+// nodes sorted by frequency, siblings side by side, the root last. An update swaps a node whose
+// count grew past the next with the last node of the same count.
+class AdaptiveTree {
+ public:
+  static constexpr int kLeaves = 314;
+  static constexpr int kNodes = 2 * kLeaves - 1;
+  static constexpr int kRoot = kNodes - 1;
+
+  AdaptiveTree() {
+    for (int i = 0; i < kLeaves; ++i) {
+      freq_[i] = 1;
+      son_[i] = i + kNodes;
+      parent_[i + kNodes] = i;
+    }
+    for (int i = 0, j = kLeaves; j <= kRoot; i += 2, ++j) {
+      freq_[j] = freq_[i] + freq_[i + 1];
+      son_[j] = i;
+      parent_[i] = parent_[i + 1] = j;
+    }
+    freq_[kNodes] = 0xFFFF;  // a guard above every count
+    parent_[kRoot] = 0;
+  }
+
+  // The code of a leaf, root first: an odd node is the second of its pair.
+  std::vector<bool> Code(int leaf) const {
+    std::vector<bool> bits;
+    for (int node = parent_[leaf + kNodes]; node != kRoot; node = parent_[node]) bits.insert(bits.begin(), node & 1);
+    return bits;
+  }
+
+  // Counts for small test data never reach the halving at 0x8000 that long streams need.
+  void Update(int leaf) {
+    int c = parent_[leaf + kNodes];
+    do {
+      const uint32_t k = ++freq_[c];
+      int l = c + 1;
+      if (k > freq_[l]) {
+        while (k > freq_[++l]) {
+        }
+        --l;
+        freq_[c] = freq_[l];
+        freq_[l] = k;
+        const int i = son_[c];
+        parent_[i] = l;
+        if (i < kNodes) parent_[i + 1] = l;
+        const int j = son_[l];
+        son_[l] = i;
+        parent_[j] = c;
+        if (j < kNodes) parent_[j + 1] = c;
+        son_[c] = j;
+        c = l;
+      }
+    } while ((c = parent_[c]) != 0);
+  }
+
+ private:
+  std::array<uint32_t, kNodes + 1> freq_{};
+  std::array<int, kNodes + kLeaves> parent_{};
+  std::array<int, kNodes> son_{};
+};
+
+}  // namespace
+
+std::string Lh1Compress(const std::string& data) {
+  AdaptiveTree tree;
+  std::string out;
+  int used = 0;  // bits of the last byte, taken from its high end first
+  for (unsigned char c : data) {
+    for (bool bit : tree.Code(c)) {
+      if (used == 0) out += '\0';
+      if (bit) out.back() = static_cast<char>(out.back() | 0x80 >> used);
+      used = (used + 1) % 8;
+    }
+    tree.Update(c);
+  }
+  return out;
+}
+
+void MakeLh1Archive(const std::string& host_path, const ArchiveMembers& members) {
+  std::string archive;
+  for (const auto& [name, data] : members) archive += lha::PackedMember("-lh1-", name, Lh1Compress(data), data, kDosDate, kDosTime);
+  archive += '\0';
+  std::ofstream(host_path, std::ios::binary) << archive;
+}
+
+}  // namespace kvtest
