@@ -45,8 +45,8 @@ class AdaptiveTree {
     return bits;
   }
 
-  // Counts for small test data never reach the halving at 0x8000 that long streams need.
   void Update(int leaf) {
+    if (freq_[kRoot] == kMaxCount) Rebuild();
     int c = parent_[leaf + kNodes];
     do {
       const uint32_t k = ++freq_[c];
@@ -71,6 +71,41 @@ class AdaptiveTree {
   }
 
  private:
+  static constexpr uint32_t kMaxCount = 0x8000;
+
+  // At the root's count limit: the leaves keep half their counts (rounded up) and the tree is
+  // joined anew, each new node put after the last node of a count not above its own.
+  void Rebuild() {
+    int j = 0;
+    for (int i = 0; i < kNodes; ++i) {
+      if (son_[i] >= kNodes) {
+        freq_[j] = (freq_[i] + 1) / 2;
+        son_[j] = son_[i];
+        ++j;
+      }
+    }
+    for (int i = 0, j = kLeaves; j < kNodes; i += 2, ++j) {
+      const uint32_t f = freq_[i] + freq_[i + 1];
+      int k = j - 1;
+      while (f < freq_[k]) --k;
+      ++k;
+      for (int m = j; m > k; --m) {
+        freq_[m] = freq_[m - 1];
+        son_[m] = son_[m - 1];
+      }
+      freq_[k] = f;
+      son_[k] = i;
+    }
+    for (int i = 0; i < kNodes; ++i) {
+      const int k = son_[i];
+      if (k >= kNodes) {
+        parent_[k] = i;
+      } else {
+        parent_[k] = parent_[k + 1] = i;
+      }
+    }
+  }
+
   std::array<uint32_t, kNodes + 1> freq_{};
   std::array<int, kNodes + kLeaves> parent_{};
   std::array<int, kNodes> son_{};
