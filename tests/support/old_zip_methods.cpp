@@ -30,11 +30,19 @@ class BitWriter {
   int used_ = 0;
 };
 
-// Shrink: every byte its own 9-bit code. The decoder's table fills as it goes, but no code refers
-// to it, so no code-size change or clearing is ever due.
+// Shrink: every byte its own 9-bit code. No code refers to the decoder's table, so no code-size
+// change is due; but the table fills with one entry per code, so a partial clear (256, 2) empties
+// it well before its 7,936 free entries are used up (every entry is a leaf, so all are freed).
 std::string Shrink(const std::string& data) {
+  constexpr size_t kCodesBetweenClears = 4096;
   BitWriter out;
-  for (unsigned char c : data) out.Put(c, 9);
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i > 0 && i % kCodesBetweenClears == 0) {
+      out.Put(256, 9);
+      out.Put(2, 9);
+    }
+    out.Put(static_cast<unsigned char>(data[i]), 9);
+  }
   return out.Take();
 }
 
