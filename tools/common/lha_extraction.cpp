@@ -115,7 +115,7 @@ bool CopyMember(LHAReader* reader, LHAFileHeader& header, SafeOutput& out) {
 
 int ExtractLhaArchive(const ToolCommand& command) {
   std::optional<std::string> host = ToHostPath(command.archive);
-  auto in = std::make_unique<ArchiveStream>();
+  auto in = std::make_unique_for_overwrite<ArchiveStream>();  // the block buffer needs no zeros
   if (host) in->fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
   InputStream stream(in->fd >= 0 ? lha_input_stream_new(&kStreamType, in.get()) : nullptr, lha_input_stream_free);
   Reader reader(stream ? lha_reader_new(stream.get()) : nullptr, lha_reader_free);
