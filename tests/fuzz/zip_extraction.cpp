@@ -1,34 +1,14 @@
 // Fuzz target: pkunzip's extraction (libarchive, and Info-ZIP's unzip for the methods libarchive does
 // not decode) ends on any bytes, writes only DOS base names and leaves no temporary file behind.
 #include <archive.h>
-#include <dirent.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
 #include "tests/fuzz/hang_limit.h"
 #include "tests/fuzz/scratch_file.h"
 #include "tools/common/archive_extraction.h"
-#include "tools/common/entry_selector.h"
 #include "tools/common/unzip_child.h"
-
-namespace {
-
-void CheckAndEmptyDirectory(const char* archive) {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) std::abort();
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == ".." || name == archive) continue;
-    if (tool::ExtractionName(name) != name) std::abort();  // a temporary file or a name DOS cannot hold
-    ::unlink(name.c_str());
-  }
-  ::closedir(dir);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool capped = ::setenv("KESTROVA_EXTRACT_CAP", "65536", 1) == 0;
@@ -39,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   command.overwrite = true;
   const int code = tool::ExtractArchive(command, archive_read_support_format_zip_seekable, tool::CopyThroughUnzip);
   if (code < 0 || code > 4) std::abort();
-  CheckAndEmptyDirectory("FUZZ.ZIP");
+  kvfuzz::CheckAndEmptyScratchDirectory("FUZZ.ZIP");
   return 0;
 }

@@ -11,9 +11,6 @@
 namespace kvtest {
 namespace {
 
-constexpr uint16_t kDosDate = ((1995 - 1980) << 9) | (1 << 5) | 5;
-constexpr uint16_t kDosTime = (13 << 11) | (7 << 5);
-
 // The tree of 314 leaves (256 bytes and 58 match lengths) kept with the sibling property: the
 // nodes sorted by frequency, siblings side by side, the root last. An update swaps a node whose
 // count grew past the next with the last node of the same count.
@@ -130,7 +127,7 @@ std::string Lh1Compress(const std::string& data) {
 
 void MakeLh1Archive(const std::string& host_path, const ArchiveMembers& members) {
   std::string archive;
-  for (const auto& [name, data] : members) archive += lha::PackedMember("-lh1-", name, Lh1Compress(data), data, kDosDate, kDosTime);
+  for (const auto& [name, data] : members) archive += lha::PackedMember("-lh1-", name, Lh1Compress(data), data, kArchiveDosDate, kArchiveDosTime);
   archive += '\0';
   std::ofstream(host_path, std::ios::binary) << archive;
 }

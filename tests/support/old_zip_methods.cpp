@@ -10,9 +10,6 @@
 namespace kvtest {
 namespace {
 
-constexpr uint16_t kDosDate = ((1995 - 1980) << 9) | (1 << 5) | 5;
-constexpr uint16_t kDosTime = (13 << 11) | (7 << 5);
-
 // Bits taken from the low end of each byte first, as all these methods store them.
 class BitWriter {
  public:
@@ -118,8 +115,8 @@ void MakeOldMethodZip(const std::string& host_path, const ArchiveMembers& member
     PutLe(common, method == OldZipMethod::kDeflate64 ? 21 : 10, 2);
     PutLe(common, 0, 2);
     PutLe(common, static_cast<uint32_t>(method), 2);
-    PutLe(common, kDosTime, 2);
-    PutLe(common, kDosDate, 2);
+    PutLe(common, kArchiveDosTime, 2);
+    PutLe(common, kArchiveDosDate, 2);
     PutLe(common, crc, 4);
     PutLe(common, static_cast<uint32_t>(packed.size()), 4);
     PutLe(common, static_cast<uint32_t>(data.size()), 4);
