@@ -258,27 +258,51 @@ int ReadArjHeader() {
   return 1;
 }
 
-int16_t WalkArchive() {
+int16_t WalkArchive(bool (*visit)(const char* name, void* context), void* context) {
   if (FindArjMainHeader() < 0) return 0;
   if (ReadArjHeader() == 0) return 0;
   while (ReadArjHeader() == 1) {
-    if (std::strcmp(entry_name, wanted_name) == 0) return 1;
+    if (visit(entry_name, context)) return 1;
     SeekArjFile(fields.compressed_size, SeekFrom::kCurrent);
   }
   return 0;
 }
 
+bool EqualsWanted(const char* name, void*) { return std::strcmp(name, wanted_name) == 0; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool EqualsWantedAnyCase(const char* name, void*) {
+  size_t i = 0;
+  for (; name[i] != 0 && wanted_name[i] != 0; ++i) {
+    const bool same = name[i] == wanted_name[i] || (IsAsciiLetter(name[i]) && (name[i] ^ 0x20) == wanted_name[i]);
+    if (!same) return false;
+  }
+  return name[i] == wanted_name[i];
+}
+
 }  // namespace
 
-int16_t FindFileInArjArchive(const char* archive, const char* wanted) {
+int16_t VisitArjEntries(const char* archive, bool (*visit)(const char* name, void* context), void* context) {
   CopyStringBounded(archive_name, sizeof archive_name, archive, kNameBufferSize);
-  CopyStringBounded(wanted_name, sizeof wanted_name, wanted, kNameBufferSize);
   AdjustArchiveName();
   MakeArjCrcTable();
   if (!OpenArjFile(archive_name)) return 0;
-  int16_t found = WalkArchive();
+  int16_t found = WalkArchive(visit, context);
   CloseArjFile();
   return found;
+}
+
+int16_t FindFileInArjArchive(const char* archive, const char* wanted) {
+  CopyStringBounded(wanted_name, sizeof wanted_name, wanted, kNameBufferSize);
+  return VisitArjEntries(archive, EqualsWanted, nullptr);
+}
+
+int16_t FindFileInArjArchiveAnyCase(const char* archive, const char* wanted, char* stored, size_t stored_size) {
+  CopyStringBounded(wanted_name, sizeof wanted_name, wanted, kNameBufferSize);
+  if (VisitArjEntries(archive, EqualsWantedAnyCase, nullptr) == 0) return 0;
+  if (stored_size > 0) CopyStringBounded(stored, stored_size, entry_name, kNameBufferSize);
+  return 1;
 }
 
 }  // namespace kv

@@ -18,6 +18,9 @@
 namespace kv {
 namespace {
 
+// Room for an entry name that equals FILE_ID.DIZ in all but letter case.
+constexpr size_t kDizNameBufferSize = 16;
+
 // How the pass looks into an archive of a given extension before it runs the extractor.
 enum class DizProbe { kNone, kZipScan, kArjScan, kAlwaysExtract };
 
@@ -34,18 +37,24 @@ bool RemoveDiz() {
   return RemoveEveryCase(kDizName);
 }
 
-// Whether the archive may hold FILE_ID.DIZ, so that the extractor is worth running.
-bool WorthExtracting(DizProbe probe, const std::string& archive) {
+// Whether the archive may hold FILE_ID.DIZ, so that the extractor is worth running; member is
+// the name to ask the extractor for.
+bool WorthExtracting(DizProbe probe, const std::string& archive, std::string& member) {
   switch (probe) {
     case DizProbe::kZipScan:
       return ZipContainsName(archive, kDizName) != 0;
-    case DizProbe::kArjScan:
-      if (FindFileInArjArchive(archive.c_str(), kDizName) != 0) {
+    case DizProbe::kArjScan: {
+      // arj matches names with regard to letter case, so a file_id.diz is asked for as it is
+      // stored; the pass opens it under its own name all the same, through the DOS view.
+      char stored[kDizNameBufferSize];
+      if (FindFileInArjArchiveAnyCase(archive.c_str(), kDizName, stored, sizeof stored) != 0) {
+        member = stored;
         DebugWait("Unarchiving file using " + ArjExtractCommand.str());
         return true;
       }
       DebugWait(std::string("Not contained: ") + kDizName);
       return false;
+    }
     case DizProbe::kAlwaysExtract:
       DebugWait("Unarchiving file using " + LhaExtractCommand.str());
       return true;
@@ -81,8 +90,11 @@ void ExtractDizFromArchive() {
   // A FILE_ID.DIZ that could not be removed would be read as this archive's description.
   if (!RemoveDiz()) return;
   const DizProbe probe = ProbeOf(WorkQueue.buffer.EntryExt);
-  if (!WorthExtracting(probe, WorkQueue.buffer.EntryName.str())) return;
+  std::string member = kDizName;
+  if (!WorthExtracting(probe, WorkQueue.buffer.EntryName.str(), member)) return;
+  WorkTextFileName = member;
   UnarchiveFile(WorkQueue.buffer.EntryName.view());
+  WorkTextFileName = kDizName;
   DebugWait("Done unarchiving file");
   if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
   RemoveDiz();

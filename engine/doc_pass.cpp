@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/archiver_commands.h"
+#include "engine/arj_reader.h"
 #include "engine/diz_pass.h"
 #include "engine/file_problem.h"
 #include "engine/passes.h"
@@ -15,6 +16,7 @@
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
+#include "runtime/strings.h"
 #include "app/globals.h"
 #include "app/messages.h"
 
@@ -55,6 +57,35 @@ std::string BaseName(std::string_view name) {
   return std::string(dot == std::string_view::npos ? cut : cut.substr(0, dot + 1));
 }
 
+struct OtherCaseNames {
+  std::vector<std::string> patterns;
+  std::string names;  // " name" for each
+};
+
+bool CollectOtherCaseName(const char* stored, void* context) {
+  auto& found = *static_cast<OtherCaseNames*>(context);
+  const std::string name(stored);
+  const std::string dos = rt::Upper(name);
+  // Only names that a DOS command line carries as they are: no directory, no blank, 8.3.
+  if (dos == name || name.find('\\') != std::string::npos || !rt::DosView::WellFormedPath(dos)) return false;
+  for (const std::string& pattern : found.patterns) {
+    if (rt::WildcardMatch(pattern, dos)) {
+      found.names += ' ' + name;
+      break;
+    }
+  }
+  return false;
+}
+
+// arj matches names and wildcards with regard to letter case, so the root entries that the
+// patterns find only when case is ignored (readme.txt, file_id.diz) are asked for as stored.
+std::string ArjNamesInOtherCase(std::string_view archive) {
+  OtherCaseNames found{rt::SplitWords(kDocumentPatterns), {}};
+  found.patterns.push_back(kDizName);
+  VisitArjEntries(std::string(rt::Clip(archive)).c_str(), CollectOtherCaseName, &found);
+  return found.names;
+}
+
 std::vector<std::string> TempBatchLines(ArchiveKind kind, std::string_view archive) {
   const std::string base = BaseName(archive);
   std::string extract(ExtractCommandOf(kind).clipped());
@@ -62,6 +93,7 @@ std::vector<std::string> TempBatchLines(ArchiveKind kind, std::string_view archi
   extract += rt::Clip(archive);
   extract += kDocumentPatterns;
   extract += kDizName;
+  if (kind == ArchiveKind::kArj) extract += ArjNamesInOtherCase(archive);
   std::vector<std::string> lines = {
       "ECHO OFF", "CLS", std::string("MD ") + kScratchDirectoryName, std::string("CD ") + kScratchDirectoryName,
       extract, " SET COPYCMD=/Y", "DEL ..\\FILE_ID.DIZ", "IF NOT EXIST *.* GOTO DONE"};

@@ -74,16 +74,25 @@ std::optional<std::string> MapValueNoCase(const std::map<std::string, std::strin
   return std::nullopt;
 }
 
+// UpperChar's equality, with plain ASCII decided inline.
+bool SameLetterIgnoringCase(char a, char b) {
+  if (a == b) return true;
+  if (static_cast<unsigned char>(a | b) >= 0x80) return UpperChar(a) == UpperChar(b);
+  return (a | 0x20) == (b | 0x20) && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
+}
+
 // The environment variable ignoring case: an exact spelling first.
 std::optional<std::string> HostEnvironment(std::string_view name) {
   std::string exact(name);
   if (const char* value = std::getenv(exact.c_str())) return std::string(value);
+  // Each item is compared only as far as it agrees with the name (mostly its first character), not
+  // measured in full: programs that start often (the stand-in archivers) look up some thirty names.
+  // Names hold no "=", so only an item with one right after the name can match.
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    // Names hold no "=", so only an item with one right after the name's length can match.
-    const std::string_view item(*entry);
-    if (item.size() > name.size() && item[name.size()] == '=' && EqualsNoCase(item.substr(0, name.size()), name)) {
-      return std::string(item.substr(name.size() + 1));
-    }
+    const char* item = *entry;
+    size_t i = 0;
+    while (i < name.size() && item[i] != '\0' && SameLetterIgnoringCase(item[i], name[i])) ++i;
+    if (i == name.size() && item[i] == '=') return std::string(item + i + 1);
   }
   return std::nullopt;
 }

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev
   libsqlite3-dev libsodium-dev libncurses-dev libzip-dev libarchive-dev
-  libzstd-dev liblz4-dev libacl1-dev nettle-dev liblzma-dev libbz2-dev libxml2-dev zlib1g-dev
+  libzstd-dev liblz4-dev libacl1-dev nettle-dev liblzma-dev libbz2-dev libxml2-dev zlib1g-dev liblhasa-dev
   arj zip unzip lhasa tmux
 )
 missing=()

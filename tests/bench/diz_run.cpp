@@ -1,5 +1,5 @@
 // Benchmark: a "/BATCH" FILE_ID.DIZ run over 500 ZIP archives beside the least a perfect tool does,
-// and one extraction by each stand-in archiver beside the system's own.
+// and one extraction by each stand-in archiver beside the system's own, for each method.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -26,6 +26,8 @@
 #include "app/globals.h"
 #include "tests/support/settings_helper.h"
 #include "tests/support/archive_maker.h"
+#include "tests/support/lh1_encoder.h"
+#include "tests/support/old_zip_methods.h"
 #include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
@@ -197,33 +199,63 @@ void CopyArchives(const std::string& from, const std::string& to) {
 struct CallFigures {
   double cpu_ms = 0;
   double wall_ms = 0;
+  int wrong = 0;  // calls that did not give the member's text
 };
 
-// Each program once per round, for kRounds rounds, FILE_ID.DIZ removed after every call: taking
-// turns, the programs meet a change in the machine's load alike. Figures per call, in order.
-std::vector<CallFigures> TakingTurns(const std::vector<std::vector<std::string>>& programs) {
-  std::vector<CallFigures> figures(programs.size());
+// One call of a program that extracts FILE_ID.DIZ: into the file it names, or to its standard
+// output when extracts is empty; /bin/true checks nothing.
+struct Call {
+  std::vector<std::string> args;
+  std::string extracts;
+  bool checked = true;
+};
+
+// Each program once per round, for kRounds rounds, the extracted file removed after every call:
+// taking turns, the programs meet a change in the machine's load alike. Every call must give
+// expected, or a reference that extracts nothing would look cheap. Figures per call, in order.
+std::vector<CallFigures> TakingTurns(const std::vector<Call>& calls, const std::string& expected) {
+  std::vector<CallFigures> figures(calls.size());
   for (int round = 0; round < kRounds; ++round) {
-    for (size_t which = 0; which < programs.size(); ++which) {
+    for (size_t which = 0; which < calls.size(); ++which) {
+      const Call& call = calls[which];
       const auto start = std::chrono::steady_clock::now();
-      const Spawned run = Spawn(programs[which], false);
+      const Spawned run = Spawn(call.args, call.checked && call.extracts.empty());
       figures[which].wall_ms += 1000.0 * Seconds(start) / kRounds;
       figures[which].cpu_ms += 1000.0 * run.cpu / kRounds;
-      if (run.exit_code != 0) std::fprintf(stderr, "%s failed (%d)\n", programs[which][0].c_str(), run.exit_code);
-      ::unlink("FILE_ID.DIZ");
+      if (!call.checked) continue;
+      const std::string got = call.extracts.empty() ? run.output : ReadFile(call.extracts);
+      if (run.exit_code != 0 || got != expected) ++figures[which].wrong;
+      if (!call.extracts.empty()) ::unlink(call.extracts.c_str());
     }
   }
   return figures;
 }
 
+std::string Wrong(const CallFigures& f) {
+  return f.wrong == 0 ? "" : " (" + std::to_string(f.wrong) + " calls WRONG)";
+}
+
 // Ours, the system's own and /bin/true (the floor of a spawn) taking turns.
-void PrintComparison(const char* ours_name, const std::vector<std::string>& ours, const char* system_name,
-                     const std::vector<std::string>& system) {
-  const std::vector<CallFigures> f = TakingTurns({ours, system, {"/bin/true"}});
-  std::printf("  %-8s %6.3f ms CPU %7.3f ms wall | %-6s %6.3f ms CPU %7.3f ms wall | /bin/true %6.3f ms CPU"
+void PrintComparison(const char* what, const char* ours_name, const Call& ours, const char* system_name,
+                     const Call& system, const std::string& expected) {
+  const std::vector<CallFigures> f = TakingTurns({ours, system, {{"/bin/true"}, "", false}}, expected);
+  std::printf("  %-22s %-7s %6.3f ms CPU %7.3f ms wall%s | %-8s %6.3f ms CPU %7.3f ms wall%s | /bin/true %6.3f ms CPU"
               " %7.3f ms wall | CPU ratio %.2f, wall above /bin/true %.2f\n",
-              ours_name, f[0].cpu_ms, f[0].wall_ms, system_name, f[1].cpu_ms, f[1].wall_ms, f[2].cpu_ms, f[2].wall_ms,
-              f[0].cpu_ms / f[1].cpu_ms, (f[0].wall_ms - f[2].wall_ms) / (f[1].wall_ms - f[2].wall_ms));
+              what, ours_name, f[0].cpu_ms, f[0].wall_ms, Wrong(f[0]).c_str(), system_name, f[1].cpu_ms, f[1].wall_ms,
+              Wrong(f[1]).c_str(), f[2].cpu_ms, f[2].wall_ms, f[0].cpu_ms / f[1].cpu_ms,
+              (f[0].wall_ms - f[2].wall_ms) / (f[1].wall_ms - f[2].wall_ms));
+}
+
+// pkunzip beside "unzip -p" on one ZIP archive.
+void CompareZip(const char* what, const std::string& bin, const std::string& archive, const std::string& expected) {
+  PrintComparison(what, "pkunzip", {{bin + "/pkunzip", "-O", archive, "FILE_ID.DIZ"}, "FILE_ID.DIZ"}, "unzip -p",
+                  {{"/usr/bin/unzip", "-p", archive, "FILE_ID.DIZ"}, ""}, expected);
+}
+
+// lha beside lhasa, which extracts the member under the name it lists: DOS names in lower case.
+void CompareLha(const char* what, const std::string& bin, const std::string& archive, const std::string& expected) {
+  PrintComparison(what, "lha", {{bin + "/lha", "E", "-O", archive, "FILE_ID.DIZ"}, "FILE_ID.DIZ"}, "lhasa",
+                  {{"/usr/bin/lhasa", "eqf", archive, "file_id.diz"}, "file_id.diz"}, expected);
 }
 
 }  // namespace
@@ -276,14 +308,20 @@ int main() {
   for (const auto& entry : fs::directory_iterator(drives.Host('C', "FILES")))
     if (entry.path().extension() == ".ZIP") ++listed;
 
-  // Per call: one member out of one archive, ours beside the system's own.
+  // Per call: one member out of one archive, ours beside the system's own, for today's methods and
+  // the old ones that other decoders read for the stand-ins.
   const std::string calls = drives.Host('C', "CALLS");
+  const std::string diz = Description(0);
+  const kvtest::ArchiveMembers members = {{"FILE_ID.DIZ", diz}, {"README.TXT", std::string(4000, 'r')}};
   fs::copy_file(drives.Host('C', "ARCHIVES/" + ArchiveName(0)), calls + "/ONE.ZIP");
-  if (!kvtest::MakeArchive(drives, 'C', "CALLS/ONE.LZH", kvtest::Packer::kLha,
-                           {{"FILE_ID.DIZ", Description(0)}, {"README.TXT", std::string(4000, 'r')}})) {
+  if (!kvtest::MakeArchive(drives, 'C', "CALLS/ONE.LZH", kvtest::Packer::kLha, members)) {
     std::fprintf(stderr, "cannot make the LHA archive\n");
     return 1;
   }
+  kvtest::MakeOldMethodZip(calls + "/SHRUNK.ZIP", members, kvtest::OldZipMethod::kShrunk);
+  kvtest::MakeOldMethodZip(calls + "/IMPLODED.ZIP", members, kvtest::OldZipMethod::kImploded);
+  kvtest::MakeOldMethodZip(calls + "/DEFL64.ZIP", members, kvtest::OldZipMethod::kDeflate64);
+  kvtest::MakeLh1Archive(calls + "/LH1.LZH", members);
   fs::current_path(calls);
   auto ms = [](double seconds) { return 1000.0 * seconds / kArchives; };
   std::printf("FILE_ID.DIZ pass, /BATCH, %zu ZIP archives: described, listed and moved\n", kArchives);
@@ -301,10 +339,12 @@ int main() {
               ms(own_loop.children_cpu + own_loop.self_cpu), ms(own_loop.children_cpu),
               ms(run.children_cpu + run.self_cpu), ms(run.children_cpu), ms(run.self_cpu));
   std::printf("One extraction of FILE_ID.DIZ, %d calls of each program, taking turns\n", kRounds);
-  PrintComparison("pkunzip", {bin + "/pkunzip", "-O", "ONE.ZIP", "FILE_ID.DIZ"}, "unzip",
-                  {"/usr/bin/unzip", "-o", "-qq", "ONE.ZIP", "FILE_ID.DIZ"});
-  PrintComparison("lha", {bin + "/lha", "E", "-O", "ONE.LZH", "FILE_ID.DIZ"}, "lhasa",
-                  {"/usr/bin/lhasa", "eqf", "ONE.LZH", "FILE_ID.DIZ"});
+  CompareZip("deflated ZIP", bin, "ONE.ZIP", diz);
+  CompareLha("stored LZH (-lh0-)", bin, "ONE.LZH", diz);
+  CompareZip("shrunk ZIP", bin, "SHRUNK.ZIP", diz);
+  CompareZip("imploded ZIP", bin, "IMPLODED.ZIP", diz);
+  CompareZip("deflate64 ZIP", bin, "DEFL64.ZIP", diz);
+  CompareLha("-lh1- LZH", bin, "LH1.LZH", diz);
   kv::ClearGlobals();
   rt::ui::EndSession();
   return 0;

@@ -113,6 +113,35 @@ TEST_F(ArjReaderTest, FindsEntriesInArchivesMadeByArj) {
   EXPECT_EQ(0, kv::FindFileInArjArchive("MISSING.ARJ", "FILE_ID.DIZ"));
 }
 
+// The any-case search gives the name as stored, so that arj can be asked for it.
+TEST_F(ArjReaderTest, FindsANameWhateverItsCaseAndGivesItAsStored) {
+  struct Case {
+    std::string what;
+    std::vector<ArjHeader> entries;
+    int16_t expected;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"lower case", {{"README.TXT"}, {"file_id.diz"}}, 1, "file_id.diz"},
+      {"mixed case", {{"File_Id.Diz"}}, 1, "File_Id.Diz"},
+      {"as asked", {{"FILE_ID.DIZ"}}, 1, "FILE_ID.DIZ"},
+      {"the first of two spellings", {{"file_id.diz"}, {"FILE_ID.DIZ"}}, 1, "file_id.diz"},
+      {"a longer name", {{"file_id.dizz"}}, 0, ""},
+      {"a shorter name", {{"file_id.di"}}, 0, ""},
+      {"a character that is no letter", {{"FILE_ID\x0eDIZ"}}, 0, ""},
+      {"in a directory", {{"DOCS\\file_id.diz"}}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drives_.WriteFile('C', "TOOLS.ARJ", Archive(c.entries));
+    char stored[16] = "untouched";
+    EXPECT_EQ(c.expected, kv::FindFileInArjArchiveAnyCase("TOOLS.ARJ", "FILE_ID.DIZ", stored, sizeof stored));
+    if (c.expected == 1) {
+      EXPECT_EQ(c.stored, stored);
+    }
+  }
+}
+
 TEST_F(ArjReaderTest, AdjustsTheArchiveName) {
   drives_.WriteFile('C', "TOOLS", MadeByArj("FILE_ID.DIZ"));
   drives_.WriteFile('C', "TOOLS.ARJ", MadeByArj("README.TXT"));

@@ -214,9 +214,11 @@ TEST_F(DizPassTest, ExtractDizFromArchiveLeavesNoFileIdDizBehind) {
   NoDizArchives();
   CopyLzhFixture("level2.lzh", "GAME.LZH");
   drives_->WriteFile('C', "UP/BROKEN.ZIP", "not a zip archive at all");
+  MakeArchive("LOWER.ARJ", Packer::kArj, {{"file_id.diz", DosText({"Stored in lower case by arj"})}});
   MakeFile("UP/NOTES.TXT", 40, kArchiveTime);
   const Case cases[] = {
       {"ALPHA.ZIP", {"Alpha tools for the sysop", "  an indented second line"}},
+      {"LOWER.ARJ", {"Stored in lower case by arj"}},
       {"GAME.LZH", {"Game of the year", "Level fixture"}},
       {"NODIZ.ZIP", {}},
       {"NODIZ.ARJ", {}},

@@ -155,6 +155,31 @@ TEST_F(DocPassTest, DescribesRealArchivesFromTheirPreferredDocument) {
   EXPECT_EQ((std::vector<std::string>{"BIN", "DATA", "FILES", "UP"}), Names(""));
 }
 
+// arj matches names with regard to letter case; documents stored in lower case are found all the same.
+TEST_F(DocPassTest, ArjDocumentsInLowerCaseAreFound) {
+  struct Case {
+    const char* what;
+    ArchiveMembers members;
+    std::vector<std::string> description;
+  };
+  const Case cases[] = {
+      {"a lower-case readme.txt", {{"program.exe", "MZ"}, {"readme.txt", DosText({"Read me in lower case"})}},
+       {"Read me in lower case"}},
+      {"only a lower-case file_id.diz", {{"program.exe", "MZ"}, {"file_id.diz", DosText({"The diz in lower case"})}},
+       {"The diz in lower case"}},
+      {"a mixed-case document beside an upper-case one",
+       {{"Order.Txt", DosText({"How to order"})}, {"GAME.DOC", DosText({"The game"})}}, {"The game"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Archive("LOWER.ARJ", Packer::kArj, c.members);
+    ExtractFrom("LOWER.ARJ");
+    EXPECT_EQ(c.description, DescriptionLines());
+    EXPECT_EQ((std::vector<std::string>{"LOWER.ARJ"}), Names("UP")) << "nothing left behind";
+    fs::remove(drives_->Host('C', "UP/LOWER.ARJ"));
+  }
+}
+
 TEST_F(DocPassTest, ALongDocumentGivesAtMostThreeTimesMaxLinesPlusOne) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 40; ++i) lines.push_back("Line " + std::to_string(i));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -13,6 +14,8 @@
 #include "tests/support/settings_helper.h"
 #include "tests/support/archive_maker.h"
 #include "tests/support/host_time.h"
+#include "tests/support/lh1_encoder.h"
+#include "tests/support/old_zip_methods.h"
 #include "tests/support/run_data.h"
 #include "tests/support/temp_drives.h"
 
@@ -132,6 +135,70 @@ TEST_F(EndToEndRun, BatchRunDescribesListsAndFilesEveryUpload) {
         EXPECT_EQ(bytes, drives_.ReadFile('C', place)) << "moved unchanged";
       }
     }
+  }
+}
+
+// Uploads from the packers of their day: ZIP members shrunk, imploded or deflate64, an "-lh1-" LZH,
+// an ARJ whose names are stored in lower case. Those holding a FILE_ID.DIZ are described by it,
+// those holding only a README.TXT by the documentation pass.
+TEST_F(EndToEndRun, OldArchivesAreDescribedFromTheirDizOrTheirReadme) {
+  for (const fs::directory_entry& item : fs::directory_iterator(drives_.Host('C', "INBOUND"))) fs::remove(item.path());
+  using Maker = std::function<void(const std::string& relative, const ArchiveMembers& members)>;
+  const auto zip_of = [this](OldZipMethod method) -> Maker {
+    return [this, method](const std::string& relative, const ArchiveMembers& members) {
+      MakeOldMethodZip(drives_.Host('C', relative), members, method);
+    };
+  };
+  struct Kind {
+    std::string what;
+    std::string stem;  // of the archive names: STEM + D (FILE_ID.DIZ) or R (README.TXT) + extension
+    std::string extension;
+    Maker make;
+    bool lower_case_names;
+  };
+  const Kind kinds[] = {
+      {"shrunk ZIP", "SHRUNK", ".ZIP", zip_of(OldZipMethod::kShrunk), false},
+      {"imploded ZIP", "IMPLODE", ".ZIP", zip_of(OldZipMethod::kImploded), false},
+      {"deflate64 ZIP", "DEFL64", ".ZIP", zip_of(OldZipMethod::kDeflate64), false},
+      {"lh1 LZH", "LH1", ".LZH",
+       [this](const std::string& relative, const ArchiveMembers& members) {
+         MakeLh1Archive(drives_.Host('C', relative), members);
+       },
+       false},
+      {"lower-case ARJ", "LOWER", ".ARJ",
+       [this](const std::string& relative, const ArchiveMembers& members) {
+         ASSERT_TRUE(MakeArchive(drives_, 'C', relative, Packer::kArj, members)) << relative;
+       },
+       true},
+  };
+  std::vector<std::pair<std::string, std::string>> expected;  // archive, description
+  for (const Kind& kind : kinds) {
+    const std::string diz = kind.lower_case_names ? "file_id.diz" : "FILE_ID.DIZ";
+    const std::string readme = kind.lower_case_names ? "readme.txt" : "README.TXT";
+    const std::string by_diz = "The " + kind.what + " by its DIZ";
+    const std::string by_readme = "The " + kind.what + " by its README";
+    kind.make("INBOUND/" + kind.stem + "D" + kind.extension,
+              {{readme, DosText({"Not this: the FILE_ID.DIZ comes first"})}, {diz, DosText({by_diz})}});
+    kind.make("INBOUND/" + kind.stem + "R" + kind.extension, {{"PROGRAM.EXE", "MZ"}, {readme, DosText({by_readme})}});
+    expected.emplace_back(kind.stem + "D" + kind.extension, by_diz);
+    expected.emplace_back(kind.stem + "R" + kind.extension, by_readme);
+  }
+
+  const std::string dir = drives_.Root('C');
+  const PlainRun run = RunWithoutTerminal(
+      dir, {"/BATCH", "KVPath=C:\\DATA", "PATH=C:\\BIN", "COMSPEC=C:\\BIN\\KVCMD"}, dir + "/out", dir + "/err");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(0, run.exit_code);
+  // lha says so when an archive holds no FILE_ID.DIZ; nothing else may fail.
+  const std::regex no_diz_only("(LHA: no matching file extracted\n)*");
+  EXPECT_TRUE(std::regex_match(ReadHostFile(dir + "/err"), no_diz_only)) << ReadHostFile(dir + "/err");
+
+  const std::string listing = drives_.ReadFile('C', "FILES/FILES.BBS");
+  for (const auto& [archive, description] : expected) {
+    SCOPED_TRACE(archive);
+    const std::regex line("(^|\n)" + archive + " +[0-9]+ +[0-9-]+ +" + description + "\r\n");
+    EXPECT_TRUE(std::regex_search(listing, line)) << listing;
+    EXPECT_TRUE(drives_.HostExists('C', "FILES/" + archive)) << "moved to the listing's directory";
   }
 }
 

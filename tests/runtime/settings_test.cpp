@@ -141,6 +141,9 @@ TEST(SettingsEnvironment, HostEnvironmentIsReadIgnoringCase) {
   rt::Settings settings;
   settings.Init(1, argv, std::string());
   EXPECT_EQ(settings.Lookup("kv_test_setting"), "from host");
+  for (const char* near : {"kv_test_settin", "kv_test_setting_x", "kv_test_settinh"}) {
+    EXPECT_EQ(settings.Lookup(near), "") << near << ": only the whole name matches";
+  }
   ::unsetenv("KV_TEST_SETTING");
   EXPECT_EQ(settings.Lookup("KV_TEST_SETTING"), "");
 }

@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kYear = 1995, kMonth = 1, kDay = 5, kHour = 13, kMinute = 7;
-constexpr uint16_t kDosDate = ((kYear - 1980) << 9) | (kMonth << 5) | kDay;
-constexpr uint16_t kDosTime = (kHour << 11) | (kMinute << 5);
+static_assert(kArchiveDosDate == (((kYear - 1980) << 9) | (kMonth << 5) | kDay) &&
+              kArchiveDosTime == ((kHour << 11) | (kMinute << 5)));
 
 struct ZeroSource {
   uint64_t size = 0;
@@ -85,7 +85,7 @@ bool MakeArchive(const TempDrives& drives, char letter, const std::string& relat
   const std::string target = drives.Host(letter, relative);
   if (packer == Packer::kLha) {
     std::string bytes;
-    for (const auto& [name, content] : members) bytes += lha::StoredMember(name, content, kDosDate, kDosTime);
+    for (const auto& [name, content] : members) bytes += lha::StoredMember(name, content, kArchiveDosDate, kArchiveDosTime);
     bytes += '\0';
     drives.WriteFile(letter, relative, bytes);
   } else {

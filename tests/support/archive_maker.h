@@ -19,6 +19,9 @@ std::string DosText(const std::vector<std::string>& lines);
 
 // The local time 01-05-1995 13:07 that MakeArchive gives archives and their members.
 std::time_t ArchiveTime();
+// The same stamp packed as DOS headers hold it.
+inline constexpr uint16_t kArchiveDosDate = ((1995 - 1980) << 9) | (1 << 5) | 5;
+inline constexpr uint16_t kArchiveDosTime = (13 << 11) | (7 << 5);
 
 // Makes the archive at relative (a "/"-separated path of the drive) holding the members, stored
 // without compression so that its size depends only on the names and contents; the archive and

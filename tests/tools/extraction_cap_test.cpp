@@ -7,6 +7,8 @@
 #include <string>
 
 #include "tests/support/archive_maker.h"
+#include "tests/support/lh1_encoder.h"
+#include "tests/support/old_zip_methods.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/common/safe_output.h"
 
@@ -22,6 +24,9 @@ TEST(ExtractionCapTest, AMemberOverTheCapCountsAsAbsent) {
   ASSERT_TRUE(kvtest::MakeZipOfZeros(dir.Path("BOMB.ZIP"), "FILE_ID.DIZ", uint64_t{1} << 30));
   kvtest::MakeZip(dir.Path("EDGE.ZIP"), {{"FILE_ID.DIZ", std::string(kCap, 'z')}, {"OVER.TXT", std::string(kCap + 1, 'o')}});
   kvtest::MakeLha(dir.Path("EDGE.LZH"), {{"FILE_ID.DIZ", std::string(kCap, 'l')}, {"OVER.TXT", std::string(kCap + 1, 'o')}});
+  kvtest::MakeOldMethodZip(dir.Path("SHRUNK.ZIP"), {{"FILE_ID.DIZ", std::string(kCap, 's')}, {"OVER.TXT", std::string(kCap + 1, 'o')}},
+                           kvtest::OldZipMethod::kShrunk);
+  kvtest::MakeLh1Archive(dir.Path("LH1.LZH"), {{"OVER.TXT", std::string(kCap + 1, 'o')}});
   struct Case {
     const char* what;
     const char* tool;
@@ -35,6 +40,9 @@ TEST(ExtractionCapTest, AMemberOverTheCapCountsAsAbsent) {
       {"a ZIP member one byte over", "pkunzip", {"../EDGE.ZIP", "OVER.TXT", kCapSetting}, 1, {}, 0},
       {"an LHA member of the cap's size", "lha", {"E", "../EDGE.LZH", "FILE_ID.DIZ", kCapSetting}, 0, {"FILE_ID.DIZ"}, kCap},
       {"an LHA member one byte over", "lha", {"E", "../EDGE.LZH", "OVER.TXT", kCapSetting}, 1, {}, 0},
+      {"a shrunk member of the cap's size", "pkunzip", {"../SHRUNK.ZIP", "FILE_ID.DIZ", kCapSetting}, 0, {"FILE_ID.DIZ"}, kCap},
+      {"a shrunk member one byte over", "pkunzip", {"../SHRUNK.ZIP", "OVER.TXT", kCapSetting}, 1, {}, 0},
+      {"an -lh1- member one byte over", "lha", {"E", "../LH1.LZH", "OVER.TXT", kCapSetting}, 1, {}, 0},
       {"no cap set", "lha", {"E", "../EDGE.LZH", "OVER.TXT"}, 0, {"OVER.TXT"}, kCap + 1},
   };
   ::mkdir(dir.Path("OUT").c_str(), 0755);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/strings.h"
+#include "tests/support/lh1_encoder.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {
@@ -95,6 +96,44 @@ TEST(LhaTest, NewArchiveRoundTrip) {
   run = RunTool("lha", {"e", "new.lha"}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(dir.Read("FILE_ID.DIZ"), "Fresh archive\r\n");
+}
+
+// Members of "-lh1-", the default method of early LHA versions; their data is checked as it comes.
+TEST(LhaTest, OldMethodMembersAreExtractedAndChecked) {
+  ScratchDir dir;
+  std::string diz;
+  for (int i = 0; i < 300; ++i) diz += "An early LHA upload, line " + std::to_string(i) + "\r\n";
+  kvtest::MakeLh1Archive(dir.Path("OLD.LZH"), {{"FILE_ID.DIZ", diz}, {"README.TXT", "read me\r\n"}});
+  const std::string old = dir.Read("OLD.LZH");
+  std::string flipped = old;
+  flipped[old.size() / 2] = static_cast<char>(flipped[old.size() / 2] ^ 0x10);  // inside the first member's data
+  std::string unknown = old;
+  unknown[5] = '9';                                         // "-lh1-" of the first member's header
+  unknown[1] = static_cast<char>(unknown[1] + ('9' - '1'));  // and its header checksum
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int exit_code;
+    std::vector<std::string> files;
+    const char* message;
+  } cases[] = {
+      {"as packed", old, 0, {"FILE_ID.DIZ", "README.TXT"}, "Extracting: FILE_ID.DIZ"},
+      {"a changed bit", flipped, 3, {"README.TXT"}, "CRC error"},
+      {"a method liblhasa does not know", unknown, 3, {"README.TXT"}, "compression method -lh9- is not supported"},
+  };
+  std::filesystem::create_directory(dir.Path("OUT"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("ODD.LZH", c.bytes);
+    kvtest::RunResult run = RunTool("lha", {"E", "-O", "../ODD.LZH"}, dir.Path("OUT"));
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(dir.List("OUT"), c.files) << "no partial file and no temporary one";
+    if (c.exit_code == 0) {
+      EXPECT_EQ(dir.Read("OUT/FILE_ID.DIZ"), diz);
+    }
+    for (const std::string& name : dir.List("OUT")) ::unlink(dir.Path("OUT/" + name).c_str());
+  }
 }
 
 TEST(LhaTest, NeverWritesOutsideTheCurrentDirectory) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/archive_maker.h"
+#include "tests/support/old_zip_methods.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {
@@ -142,10 +144,39 @@ TEST_F(PkunzipTest, DamagedArchivesLeaveNothingBehind) {
   EXPECT_TRUE(dir.List("OUT").empty()) << "neither a partial file nor a temporary one";
 }
 
-// Archives of early DOS packers (shrink, reduce, implode) are no damage: the message says why.
+// The methods of the early DOS packers and deflate64, which libarchive does not decode, come out
+// as stored, by the same rules: each member on its own, whatever its name looks like to unzip.
+TEST_F(PkunzipTest, OldMethodsAreExtracted) {
+  using kvtest::OldZipMethod;
+  std::string diz;
+  for (int i = 0; i < 200; ++i) diz += "An old upload, line " + std::to_string(i) + "\r\n";
+  const kvtest::ArchiveMembers members = {{"FILE_ID.DIZ", diz}, {"-X", "dash"}, {"DOCS/README.TXT", "readme\r\n"}};
+  const struct {
+    const char* what;
+    OldZipMethod method;
+  } cases[] = {{"shrunk", OldZipMethod::kShrunk}, {"imploded", OldZipMethod::kImploded},
+               {"deflate64", OldZipMethod::kDeflate64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::MakeOldMethodZip(dir.Path("OLD.ZIP"), members, c.method);
+    kvtest::RunResult run = RunTool("pkunzip", {"-O", "../OLD.ZIP"}, dir.Path("OUT"));
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(dir.List("OUT"), (std::vector<std::string>{"-X", "FILE_ID.DIZ", "README.TXT"}));
+    EXPECT_EQ(dir.Read("OUT/FILE_ID.DIZ"), diz);
+    EXPECT_EQ(dir.Read("OUT/-X"), "dash") << "the name is no unzip option";
+    EXPECT_EQ(RunTool("pkunzip", {"../OLD.ZIP", "FILE_ID.DIZ"}, dir.Path("OUT")).exit_code, 1) << "kept without -O";
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.Path("OUT/FILE_ID.DIZ").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, kvtest::ArchiveTime());
+    for (const std::string& name : dir.List("OUT")) ::unlink(dir.Path("OUT/" + name).c_str());
+  }
+}
+
+// What neither libarchive nor unzip decodes, and damaged data, is reported with the reason.
 TEST_F(PkunzipTest, UnreadableEntriesAreReportedWithTheReason) {
   kvtest::MakeZip(dir.Path("GOOD.ZIP"), {{"FILE_ID.DIZ", "CONTENT"}}, true);
   const std::string good = dir.Read("GOOD.ZIP");
+  kvtest::MakeOldMethodZip(dir.Path("REDUCED.ZIP"), {{"FILE_ID.DIZ", "CONTENT"}}, kvtest::OldZipMethod::kReduced);
   struct Case {
     const char* what;
     const char* reason;
@@ -160,8 +191,9 @@ TEST_F(PkunzipTest, UnreadableEntriesAreReportedWithTheReason) {
   std::string crc = good;
   crc[crc.find("CONTENT")] = 'X';
   const Case cases[] = {
-      {"imploded (method 6)", "Unsupported ZIP compression method (6: imploded)", with_method(6)},
-      {"shrunk (method 1)", "Unsupported ZIP compression method (1: shrinking)", with_method(1)},
+      {"reduced (method 2)", "unzip could not decode FILE_ID.DIZ: its method is not supported", dir.Read("REDUCED.ZIP")},
+      {"stored data marked imploded", "Unsupported ZIP compression method (6: imploded)", with_method(6)},
+      {"an unknown method", "unzip could not decode FILE_ID.DIZ", with_method(77)},
       {"a CRC error", "ZIP bad CRC", crc},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <archive_entry.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,23 +22,27 @@ std::string Reason(archive* reader) {
 }
 
 // An entry that cannot be read (a compression method or encryption that libarchive does not know,
-// a CRC error) is reported with libarchive's reason.
-bool CopyEntry(archive* reader, SafeOutput& out) {
+// a CRC error) is reported with libarchive's reason. decode_otherwise, when set, gets the entries
+// whose first block libarchive refuses.
+bool CopyEntry(archive* reader, SafeOutput& out, const std::function<bool()>& decode_otherwise) {
   const void* block = nullptr;
   size_t size = 0;
   la_int64_t offset = 0;
+  bool first_block = true;
   int status;
   while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK) {
+    first_block = false;
     if (!out.Write(block, size)) return true;  // the output reports its own failure
   }
   if (status == ARCHIVE_EOF) return true;
+  if (first_block && status != ARCHIVE_FATAL && decode_otherwise && decode_otherwise()) return true;
   Complain("cannot read entry" + Reason(reader));
   return false;
 }
 
 }  // namespace
 
-int ExtractArchive(const ToolCommand& command, int (*enable_format)(archive*)) {
+int ExtractArchive(const ToolCommand& command, int (*enable_format)(archive*), OtherDecoder other_decoder) {
   std::optional<std::string> host = ToHostPath(command.archive);
   ArchiveReader reader(archive_read_new(), archive_read_free);
   enable_format(reader.get());
@@ -57,7 +62,12 @@ int ExtractArchive(const ToolCommand& command, int (*enable_format)(archive*)) {
     member.regular_file = archive_entry_filetype(entry) == AE_IFREG;
     member.modified = archive_entry_mtime(entry);
     if (archive_entry_size_is_set(entry)) member.size = static_cast<uint64_t>(archive_entry_size(entry));
-    run.Offer(member, [&](SafeOutput& out) { return CopyEntry(reader.get(), out); });
+    const bool decodable_otherwise = other_decoder != nullptr && archive_entry_is_encrypted(entry) == 0;
+    run.Offer(member, [&](SafeOutput& out) {
+      std::function<bool()> decode_otherwise;
+      if (decodable_otherwise) decode_otherwise = [&] { return other_decoder(*host, member.stored_name, out); };
+      return CopyEntry(reader.get(), out, decode_otherwise);
+    });
   }
   if (status != ARCHIVE_EOF) run.NoteDamage("damaged archive " + command.archive + Reason(reader.get()));
   return run.ExitCode();

@@ -30,26 +30,29 @@ void PutLe32(std::string& out, uint32_t value) {
 
 }  // namespace
 
-uint16_t Crc16(std::string_view data) {
-  uint16_t crc = 0;
+uint16_t Crc16(std::string_view data, uint16_t crc) {
   for (char c : data) crc = static_cast<uint16_t>(kCrcTable[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8));
   return crc;
 }
 
 std::string StoredMember(std::string_view dos_name, std::string_view data, uint16_t dos_date, uint16_t dos_time) {
+  return PackedMember("-lh0-", dos_name, data, data, dos_date, dos_time);
+}
+
+std::string PackedMember(std::string_view method, std::string_view dos_name, std::string_view packed,
+                         std::string_view original, uint16_t dos_date, uint16_t dos_time) {
   // Level 1 base header: size, checksum, method, skip size, original size, DOS stamp, attribute,
   // level, name length, name, data CRC, OS id, size of the next extended header (none).
-  std::string header;
-  header += "-lh0-";
-  PutLe32(header, static_cast<uint32_t>(data.size()));  // skip size: data only, no extended headers
-  PutLe32(header, static_cast<uint32_t>(data.size()));
+  std::string header(method);
+  PutLe32(header, static_cast<uint32_t>(packed.size()));  // skip size: data only, no extended headers
+  PutLe32(header, static_cast<uint32_t>(original.size()));
   PutLe16(header, dos_time);
   PutLe16(header, dos_date);
   header += '\x20';  // archive attribute
   header += '\x01';  // header level 1
   header += static_cast<char>(dos_name.size());
   header += dos_name;
-  PutLe16(header, Crc16(data));
+  PutLe16(header, Crc16(original));
   header += 'M';  // MS-DOS
   PutLe16(header, 0);
   uint8_t checksum = 0;
@@ -58,7 +61,7 @@ std::string StoredMember(std::string_view dos_name, std::string_view data, uint1
   member += static_cast<char>(header.size());
   member += static_cast<char>(checksum);
   member += header;
-  member += data;
+  member += packed;
   return member;
 }
 

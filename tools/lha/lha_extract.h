@@ -1,4 +1,4 @@
-// lha's "E" command: extracting members with libarchive into the current directory.
+// lha's "E" command: extracting members with liblhasa into the current directory.
 #pragma once
 
 #include "tools/common/tool_command.h"
