@@ -18,9 +18,19 @@ bool BatchRun() { return rt::Config().Switch("/BATCH"); }
 
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
                        std::string_view line3) {
+  if (BatchRun()) {
+    ReportRunStep(step_text);
+    return;
+  }
   ShowStepLine(step_text);
-  if (BatchRun()) return;
   ShowMessageLines(line1, line2, line3);
+}
+
+void ReportRunStep(std::string_view text) {
+  ShowStepLine(text);
+  if (!BatchRun()) return;
+  std::fputs((std::string(text) + "\n").c_str(), stderr);
+  std::fflush(stderr);
 }
 
 void ReportRunProblem(std::string_view text, std::string_view name) {

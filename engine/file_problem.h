@@ -5,10 +5,13 @@
 
 namespace kv {
 
-// Shows step_text on the step line and, unless the run is a "/BATCH" run, the three lines in the
-// message box (each cut to 45 characters).
+// Shows step_text on the step line and the three lines in the message box (each cut to 45
+// characters); a "/BATCH" run writes step_text as one line on standard error instead of the box.
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
                        std::string_view line3);
+
+// Shows text on the step line; a "/BATCH" run also writes it as one line on standard error.
+void ReportRunStep(std::string_view text);
 
 // Shows text and name on the step line and in the message box, the name over two lines so that
 // it is shown whole; a "/BATCH" run writes them to standard error instead of the box.

@@ -224,7 +224,8 @@ RunOutcome RunProcessing() {
   if (entered && !(lock = LockProcessingDirectory(run))) return RunOutcome::kDirectoryHeld;
   // Under the lock and before the load, so that a file whose entry a killed run left half done is
   // placed again, and by one run only.
-  if (const std::string replayed = ReplayJournal(); !replayed.empty()) ShowStepLine(replayed);
+  const JournalScope journal_scope;
+  if (lock) ReplayJournal();
   const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
   ShowStatus(run, window, "Loading list of files");
   WorkQueue.Free();

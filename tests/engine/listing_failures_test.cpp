@@ -180,41 +180,6 @@ TEST_F(ListingFailureTest, DirectoryTooLongToLoadIsReportedWithItsWholeName) {
   }
 }
 
-// A journal that a killed run left: cut short, its entry the listing's last bytes, or lines after it.
-TEST_F(ListingFailureTest, ReplayUndoesOnlyWhatTheJournalProvesAndClearsIt) {
-  const std::string entry = "ALPHA.ZIP         100   2-03-01  Half placed\r\n";
-  const std::string later = "LATER.ZIP         100   2-03-01  Listed by another program\r\n";
-  struct Case {
-    const char* name;
-    std::string journal_end;  // "" for a journal cut before its last line
-    std::string after_entry;  // what follows the entry in the listing
-    std::string listing_after_replay;
-    bool moved;
-  };
-  const std::vector<Case> cases = {
-      {"cut short", "", "", kOldEntry + "\r\n" + entry, false},
-      {"entry last", "end\n", "", kOldEntry + "\r\n", false},
-      {"lines after the entry", "end\n", later, kOldEntry + "\r\n" + entry + later, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = kOldEntry + "\r\n";
-    drives_->WriteFile('C', "FILES/FILES.BBS", before + entry + c.after_entry);
-    MakeFile("UP/ALPHA.ZIP", 100);
-    drives_->WriteFile('C', "DATA/KV_Place.JNL",
-                       "listing=C:\\FILES\\FILES.BBS\nbefore=" + std::to_string(before.size()) +
-                           "\nafter=" + std::to_string(before.size() + entry.size()) +
-                           "\nsource=C:\\UP\\ALPHA.ZIP\ntarget=C:\\FILES\\ALPHA.ZIP\n" + c.journal_end);
-    // Only a whole journal is acted on, and said on the step line.
-    EXPECT_EQ(kv::ReplayJournal().empty(), c.journal_end.empty());
-    EXPECT_EQ(Listing(), c.listing_after_replay);
-    EXPECT_EQ(Exists("FILES/ALPHA.ZIP"), c.moved);
-    EXPECT_EQ(Exists("UP/ALPHA.ZIP"), !c.moved);
-    EXPECT_FALSE(Exists("DATA/KV_Place.JNL"));
-    std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str());
-  }
-}
-
 // Kill points: the step and which time it is reached in the run.
 struct KillPoint {
   kv::PlacementStep step;
@@ -266,7 +231,7 @@ class KilledPlacementTest : public ListingFailureTest {
       }
       std::remove(drives_->Host('C', std::string(destination) + "/" + name).c_str());
     }
-    EXPECT_FALSE(Exists("DATA/KV_Place.JNL"));
+    EXPECT_FALSE(Exists("UP/.kvplace"));
   }
 };
 

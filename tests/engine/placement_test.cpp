@@ -135,14 +135,16 @@ TEST_F(PlacementTest, DestinationOnAnotherDriveGetsTheFile) {
   EXPECT_EQ(drives_->ReadFile('D', "AREA/ALPHA.ZIP").size(), 4321u);
 }
 
-TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysListed) {
+// The entry is taken back, so that the next run lists and moves the file, once.
+TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysUnlisted) {
   PlaceByTicArea("C:\\GONE", "C:\\FILES\\FILES.BBS");
   terminal_->Key(rt::ui::kEnter);  // takes the report away
   Describe({"A tool"});
   kv::AddFileWithDescription();
-  EXPECT_TRUE(SawStepLine("File not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found"));
-  EXPECT_EQ(Listing(), EntryStart() + "A tool\r\n");
+  EXPECT_TRUE(SawStepLine("ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found"));
+  EXPECT_EQ(Listing(), "");
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+  EXPECT_TRUE(kv::PlacementFailed("ALPHA.ZIP"));
 }
 
 TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFive) {
