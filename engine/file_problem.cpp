@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/progress.h"
+#include "runtime/errors.h"
 #include "runtime/settings.h"
 #include "app/globals.h"
 #include "app/messages.h"
@@ -13,6 +14,11 @@ namespace kv {
 namespace {
 
 bool BatchRun() { return rt::Config().Switch("/BATCH"); }
+
+bool& SourceUnread() {
+  static bool unread = false;
+  return unread;
+}
 
 }  // namespace
 
@@ -32,6 +38,16 @@ void ReportRunStep(std::string_view text) {
   std::fputs((std::string(text) + "\n").c_str(), stderr);
   std::fflush(stderr);
 }
+
+void ReportUnreadableSource(std::string_view name) {
+  SourceUnread() = true;
+  const std::string reason = rt::ErrorText();
+  ReportFileProblem("Could not read " + std::string(name) + ": " + reason, name, "could not be read.", reason);
+}
+
+bool AnySourceUnread() { return SourceUnread(); }
+
+void ForgetUnreadSources() { SourceUnread() = false; }
 
 void ReportRunProblem(std::string_view text, std::string_view name) {
   const std::string whole = std::string(text) + " " + std::string(name);

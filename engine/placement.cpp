@@ -203,6 +203,13 @@ void DeleteFromTable(const std::string& queue_name) {
   }
 }
 
+// A file that could not be placed leaves the queue and stays where it is, for the next run: a
+// later pass must not list it under a description it was not meant to get.
+void Fail(const std::string& queue_name) {
+  FailedPlacements().insert(queue_name);
+  DropWorkEntry(queue_name);
+}
+
 }  // namespace
 
 void ForgetFailedPlacements() { FailedPlacements().clear(); }
@@ -229,12 +236,12 @@ void AddFileWithDescription() {
   std::string target;
   PlacementNote note;
   if (!TargetFree(destination, target) || !WriteEntry(destination, note)) {
-    FailedPlacements().insert(queue_name);
+    Fail(queue_name);
     return;
   }
   ReachPlacementStep(PlacementStep::kEntryWritten);
   if (!MoveFile(target, note)) {
-    FailedPlacements().insert(queue_name);
+    Fail(queue_name);
     return;
   }
   ReachPlacementStep(PlacementStep::kMoved);

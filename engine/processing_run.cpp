@@ -168,6 +168,7 @@ void RunStep(RunState& run, ui::Window& window, Byte setting, std::string_view s
 }
 
 void PassNotFound(RunState& run, ui::Window& window) {
+  if (AnySourceUnread()) return;
   RunStep(run, window, CON.USEGIFNOTFOUND, "Checking for GIFs without descriptions", AddGifInfoToUndescribed);
   RunStep(run, window, CON.INCLNOTFOUND, "Checking for files without descriptions", MarkNoDescription);
   RunStep(run, window, CON.DELETENOTFOUND, "Deleting files without descriptions", DeleteUndescribedFiles);
@@ -215,6 +216,7 @@ RunOutcome RunProcessing() {
   CurrentPass = 0;
   ForgetFailedPlacements();
   ForgetUnwritableListings();
+  ForgetUnreadSources();
   UseListingLayout(ListingLayoutOf(CON.FORMAT));
   run.saved_directory = rt::Dos().CurrentDirectory();
 
@@ -256,7 +258,7 @@ RunOutcome RunProcessing() {
   }
   ChangeBack(run);
   WorkQueue.Free();
-  return AnyPlacementFailed() ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
+  return AnyPlacementFailed() || AnySourceUnread() ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
 }
 
 }  // namespace kv

@@ -116,6 +116,7 @@ class TextListingSearch {
     pending_ = false;
     const bool readable = SearchTextFile.Open(SearchFileName.clipped(), rt::open_mode::kReadWriteDenyWrite) &&
                           SearchTextFile.SetToStart();
+    if (!readable) ReportUnreadableSource(SearchFileName.clipped());
     while (WorkQueue.Count() > 0) {
       if (!readable || !NextLine()) return true;
       NormaliseLine(SearchTextLine);

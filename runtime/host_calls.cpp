@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string_view>
 
 namespace rt::host {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 struct Seam {
   std::optional<Fault> fault;
   std::array<long, kCallKinds> made{};
+  std::string separate_dir;
 };
 
 Seam& TheSeam() {
@@ -33,7 +35,22 @@ bool Faulted(CallKind kind) {
   return true;
 }
 
+bool Under(const char* path, const std::string& dir) {
+  const std::string_view p(path);
+  return p.size() > dir.size() && p.compare(0, dir.size(), dir) == 0 && p[dir.size()] == '/';
+}
+
+// A rename the seam takes as one between two file systems.
+bool CrossesFileSystems(const char* from, const char* to) {
+  const std::string& dir = TheSeam().separate_dir;
+  if (dir.empty() || Under(from, dir) == Under(to, dir)) return false;
+  errno = EXDEV;
+  return true;
+}
+
 }  // namespace
+
+void SeparateFileSystem(const std::string& host_dir) { TheSeam().separate_dir = host_dir; }
 
 void ArmFault(const std::optional<Fault>& fault) {
   TheSeam().fault = fault;
@@ -55,12 +72,17 @@ ssize_t WriteAt(int fd, const void* bytes, size_t n, off_t offset) {
 }
 
 int RenameNoReplace(const char* from, const char* to) {
-  return Faulted(CallKind::kRename) ? -1 : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  if (Faulted(CallKind::kRename) || CrossesFileSystems(from, to)) return -1;
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-int Rename(const char* from, const char* to) { return Faulted(CallKind::kRename) ? -1 : ::rename(from, to); }
+int Rename(const char* from, const char* to) {
+  return Faulted(CallKind::kRename) || CrossesFileSystems(from, to) ? -1 : ::rename(from, to);
+}
 
-int Link(const char* from, const char* to) { return Faulted(CallKind::kLink) ? -1 : ::link(from, to); }
+int Link(const char* from, const char* to) {
+  return Faulted(CallKind::kLink) || CrossesFileSystems(from, to) ? -1 : ::link(from, to);
+}
 
 int Unlink(const char* path) { return Faulted(CallKind::kUnlink) ? -1 : ::unlink(path); }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace rt::host {
 
@@ -25,6 +26,9 @@ struct Fault {
 void ArmFault(const std::optional<Fault>& fault);
 // How many calls of the kind were made since the last ArmFault.
 long CallsMade(CallKind kind);
+// Makes renames into or out of the host directory fail with EXDEV, as if it were another file
+// system ("" ends that).
+void SeparateFileSystem(const std::string& host_dir);
 
 // The calls; each returns what the host call returns and sets errno.
 int Open(const char* path, int flags, mode_t mode = 0);

@@ -191,11 +191,12 @@ TEST_F(PlacementTest, KeyPressEndsTheWaitForAHeldListingAndTheOpenIsReported) {
   EXPECT_TRUE(SawOnScreen("Opening C:\\FILES\\FILES.BBS"));
   EXPECT_EQ(terminal_->Pending(), 0u);
   EXPECT_EQ(Listing(), "");
-  EXPECT_EQ(kv::WorkQueue.Count(), 1u);
+  EXPECT_EQ(kv::WorkQueue.Count(), 0u);
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
 }
 
-TEST_F(PlacementTest, RenamedFileStaysQueuedUnderItsNewNameWhenItsEntryCannotBeWritten) {
+// The file leaves the queue, so that no later pass lists it under another description.
+TEST_F(PlacementTest, RenamedFileFailsUnderItsNewNameWhenItsEntryCannotBeWritten) {
   MakeFile("UP/A-B.ZIP", 4321);
   kv::WorkQueue.Free();
   kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
@@ -207,8 +208,8 @@ TEST_F(PlacementTest, RenamedFileStaysQueuedUnderItsNewNameWhenItsEntryCannotBeW
   Describe({"Renamed, not listed"});
   kv::AddFileWithDescription();
   EXPECT_TRUE(Exists("UP/A_B.ZIP"));
-  EXPECT_EQ(kv::WorkQueue.Count(), 2u);
-  EXPECT_TRUE(kv::FindWorkEntry("A_B.ZIP"));
+  EXPECT_EQ(kv::WorkQueue.Count(), 1u);
+  EXPECT_FALSE(kv::FindWorkEntry("A_B.ZIP"));
   EXPECT_FALSE(kv::FindWorkEntry("A-B.ZIP"));
   EXPECT_TRUE(kv::PlacementFailed("A_B.ZIP"));
   kv::ForgetFailedPlacements();
