@@ -16,6 +16,7 @@
 #include "convert/converter.h"
 #include "convert/old_records.h"
 #include "runtime/data_file.h"
+#include "runtime/data_store_files.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/host_calls.h"
@@ -380,6 +381,45 @@ TEST_F(KvrecastFaultTest, EveryFaultAtEveryCallLeavesTheOldDataWholeAndTheNextRu
   std::printf("kvrecast fault cases run: %d (calls per kind:", cases);
   for (int kind = 0; kind < rt::host::kCallKinds; ++kind) std::printf(" %s %ld", kCallNames[kind], counts[kind]);
   std::printf(")\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The data layer's replace: one rename over an existing file only, journals beside either removed
+// first, and on a refusal nothing of the new file left.
+TEST(ReplaceDataFileTest, ReplacesOnlyAnExistingFileAndLeavesNoDebris) {
+  struct Case {
+    const char* name;
+    const char* old_name;  // the old file as it stands on the host
+    bool replaced;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {"same name", "KV_TIC.DAT", true, {"KVNTIC.DAT-lock", "KV_TIC.DAT"}},
+      {"old file in another letter case", "kv_tic.dat", false, {"kv_tic.dat", "kv_tic.dat-journal"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::TempDir temp("kv_replace");
+    const std::string dir = temp.Path();
+    auto write = [&](const std::string& name, const std::string& bytes) {
+      FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fputs(bytes.c_str(), file);
+      std::fclose(file);
+    };
+    write(c.old_name, "old");
+    write(std::string(c.old_name) + "-journal", "old journal");
+    for (const char* name : {"KVNTIC.DAT", "KVNTIC.DAT-journal", "KVNTIC.DAT-lock"}) write(name, "new");
+    EXPECT_EQ(rt::ReplaceDataFile(dir + "/KVNTIC.DAT", dir + "/KV_TIC.DAT"), c.replaced);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(kvtest::ReadHostFile(dir + "/" + (c.replaced ? "KV_TIC.DAT" : c.old_name)), c.replaced ? "new" : "old");
+  }
 }
 
 }  // namespace
