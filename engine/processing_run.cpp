@@ -231,8 +231,17 @@ RunOutcome RunProcessing() {
   const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
   ShowStatus(run, window, "Loading list of files");
   WorkQueue.Free();
-  if (pattern) LoadFileList(WorkQueue, *pattern);
-  if (WorkQueue.Count() > 0) DropAlreadyListedFiles();
+  if (pattern && !LoadFileList(WorkQueue, *pattern)) {
+    ReportRunProblem("Cannot read the directory to process: " + rt::ErrorText(), CurrentDirectoryWithoutSlash());
+    ChangeBack(run);
+    return RunOutcome::kDirectoryNotProcessed;
+  }
+  if (WorkQueue.Count() > 0 && !DropAlreadyListedFiles()) {
+    ReportRunProblem("Cannot read the default listing: " + rt::ErrorText(), CON.DEFAULTLISTING.clipped());
+    ChangeBack(run);
+    WorkQueue.Free();
+    return RunOutcome::kFilesNotListed;
+  }
   if (WorkQueue.Count() > 0) DropOwnFiles();
   if (WorkQueue.Count() == 0) {
     // A directory too long to load was reported as such: "No files found" would hide why.

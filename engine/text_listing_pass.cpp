@@ -207,7 +207,7 @@ class TextListingSearch {
 
 void SearchTextFiles() {
   rt::Queue<WorkEntry> text_files;
-  LoadFileList(text_files, CON.TEXTFILES.view());
+  if (!LoadFileList(text_files, CON.TEXTFILES.view())) ReportUnreadableSource(CON.TEXTFILES.clipped());
   if (text_files.Count() == 0) return;
   const std::string prefix = DirectoryPrefix();
   SortWorkQueueByName();

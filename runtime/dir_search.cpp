@@ -1,5 +1,6 @@
 // Find first / find next: the DOS directory search over a host directory.
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "runtime/dos_names.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/host_calls.h"
 #include "runtime/host_files.h"
 #include "runtime/strings.h"
 
@@ -62,14 +64,23 @@ bool DirSearch::First(std::string_view pattern, uint8_t attributes) {
   const std::optional<std::string> full = Dos().FullPath(directory.empty() ? std::string_view(".") : directory);
   const std::string root = Dos().DriveDirectory((*full)[0]);
 
-  DIR* listing = ::opendir(where->host.c_str());
+  const int fd = host::Open(where->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
   if (listing == nullptr) {
     SetErrorFromErrno(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
   // One host name per DOS name: of names that differ only in letter case the first in byte order.
   std::map<std::string, std::string> chosen;
-  while (const dirent* item = ::readdir(listing)) {
+  int read_error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* item = ::readdir(listing);
+    if (item == nullptr) {
+      read_error = errno;
+      break;
+    }
     const std::string_view host_name = item->d_name;
     if (host_name == "." || host_name == "..") continue;
     std::optional<std::string> dos_name = DosNameOfHost(host_name);
@@ -78,6 +89,11 @@ bool DirSearch::First(std::string_view pattern, uint8_t attributes) {
     if (!added && host_name < it->second) it->second = host_name;
   }
   ::closedir(listing);
+  // A directory that could not be read whole is not an empty one.
+  if (read_error != 0) {
+    SetErrorFromErrno(read_error);
+    return false;
+  }
 
   // A subdirectory lists "." and ".." first, as DOS does.
   const bool at_root = full->size() == 3;

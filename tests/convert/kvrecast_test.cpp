@@ -22,6 +22,7 @@
 #include "runtime/host_calls.h"
 #include "app/records.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fault_cases.h"
 #include "tests/support/host_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -284,8 +285,6 @@ TEST_F(KvrecastTest, AStopJustBeforeTheRenameLeavesTheOldFileWhole) {
 
 namespace {
 
-constexpr const char* kCallNames[] = {"open", "write", "rename", "link", "unlink", "sync", "truncate"};
-
 // Every host file call of a conversion fails or kills it in turn; an ordinary run after it must
 // leave the converted files and nothing else, and the old data must be whole in between.
 class KvrecastFaultTest : public KvrecastTest {
@@ -351,36 +350,21 @@ TEST_F(KvrecastFaultTest, EveryFaultAtEveryCallLeavesTheOldDataWholeAndTheNextRu
   long counts[rt::host::kCallKinds] = {};
   ASSERT_EQ(ConvertInChild(std::nullopt, counts), 0);
   const std::vector<std::string> reference = AllFiles();
-  struct Way {
-    bool kill;
-    int error;
-    const char* name;
-  };
-  const Way ways[] = {{true, 0, "kill"}, {false, EIO, "EIO"}, {false, ENOSPC, "ENOSPC"}};
-  int cases = 0;
-  for (int kind = 0; kind < rt::host::kCallKinds; ++kind) {
-    for (long nth = 1; nth <= counts[kind]; ++nth) {
-      for (const Way& way : ways) {
-        const std::string trace = std::string(kCallNames[kind]) + " #" + std::to_string(nth) + " " + way.name;
-        MakeOldFiles();
-        const std::string old_tic = Bytes("KV_TIC.DAT");
-        const std::string old_config = Bytes("KV_CONF.DAT");
-        const int first = ConvertInChild(rt::host::Fault{static_cast<rt::host::CallKind>(kind), nth, way.kill, way.error});
-        ++cases;
-        ExpectOldDataWhole(old_tic, old_config, trace);
-        if (first == 0) {
-          EXPECT_EQ(AllFiles(), reference) << trace << ": the run ended 0";
-        }
-        EXPECT_EQ(ConvertInChild(std::nullopt), 0) << trace << " (rerun)";
-        EXPECT_EQ(AllFiles(), reference) << trace << " then a rerun";
-        EXPECT_EQ(CurrentTicAreas().size(), 2u) << trace;
-        EXPECT_EQ(CurrentConfig().PROCESSDIR, "C:\\UPLOADS") << trace;
-      }
+  const int cases = kvtest::ForEachFault("kvrecast", counts, [&](const rt::host::Fault& fault, const std::string& trace) {
+    MakeOldFiles();
+    const std::string old_tic = Bytes("KV_TIC.DAT");
+    const std::string old_config = Bytes("KV_CONF.DAT");
+    const int first = ConvertInChild(fault);
+    ExpectOldDataWhole(old_tic, old_config, trace);
+    if (first == 0) {
+      EXPECT_EQ(AllFiles(), reference) << trace << ": the run ended 0";
     }
-  }
-  std::printf("kvrecast fault cases run: %d (calls per kind:", cases);
-  for (int kind = 0; kind < rt::host::kCallKinds; ++kind) std::printf(" %s %ld", kCallNames[kind], counts[kind]);
-  std::printf(")\n");
+    EXPECT_EQ(ConvertInChild(std::nullopt), 0) << trace << " (rerun)";
+    EXPECT_EQ(AllFiles(), reference) << trace << " then a rerun";
+    EXPECT_EQ(CurrentTicAreas().size(), 2u) << trace;
+    EXPECT_EQ(CurrentConfig().PROCESSDIR, "C:\\UPLOADS") << trace;
+  });
+  EXPECT_GT(cases, 0);
 }
 
 }  // namespace

@@ -17,14 +17,13 @@
 #include "engine/processing_run.h"
 #include "runtime/host_calls.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/fault_cases.h"
 
 namespace kvtest {
 namespace {
 
 namespace fs = std::filesystem;
 namespace host = rt::host;
-
-constexpr const char* kCallNames[] = {"open", "write", "rename", "link", "unlink", "sync", "truncate"};
 
 // What the run's trees hold: each file's bytes, a listing's lines in order of their text (a file
 // placed by the second run comes later in its listing than it would have).
@@ -81,7 +80,6 @@ class FaultLoopTest : public EngineTest {
     for (const auto& [letter, dir] : {std::pair{'C', "UP"}, {'C', "FILES"}, {'C', "AREA"}, {'D', "AREA"}}) {
       const std::string root = drives_->Host(letter, dir);
       for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
-        const std::string name = std::string(1, letter) + ":" + item.path().string().substr(root.size() - 0);
         const std::string key = std::string(1, letter) + "/" + dir + item.path().string().substr(root.size());
         if (!item.is_regular_file()) {
           tree[key] = "(not a file)";
@@ -173,38 +171,23 @@ TEST_F(FaultLoopTest, EveryFaultAtEveryCallIsMadeGoodByTheNextRun) {
   ASSERT_FALSE(reference.count("D/AREA/BETA.ZIP") == 0) << Differences({}, reference);
   ASSERT_TRUE(reference.count("C/UP/STAY.ZIP") == 1);
 
-  struct Way {
-    bool kill;
-    int error;
-    const char* name;
-  };
-  const Way ways[] = {{true, 0, "kill"}, {false, EIO, "EIO"}, {false, ENOSPC, "ENOSPC"}};
-  int cases = 0;
-  for (int kind = 0; kind < host::kCallKinds; ++kind) {
-    for (long nth = 1; nth <= counts[static_cast<size_t>(kind)]; ++nth) {
-      for (const Way& way : ways) {
-        const std::string trace = std::string(kCallNames[kind]) + " #" + std::to_string(nth) + " " + way.name;
-        Restore();
-        const Outcome first = RunInChild(host::Fault{static_cast<host::CallKind>(kind), nth, way.kill, way.error});
-        ++cases;
-        // A run that ends 0 did all it had to.
-        if (!first.killed && first.code == static_cast<int>(kv::RunOutcome::kDone)) {
-          // Only an empty journal that could not be removed may stay, for the next run to remove.
-          Tree after = Snapshot();
-          if (after.count("C/UP/.kvplace") == 1 && after["C/UP/.kvplace"].empty()) after.erase("C/UP/.kvplace");
-          const std::string left = Differences(reference, after);
-          EXPECT_EQ(left, "") << trace << ": the run ended 0 and left\n" << left;
-        }
-        const Outcome second = RunInChild(std::nullopt);
-        EXPECT_EQ(second.code, static_cast<int>(kv::RunOutcome::kDone)) << trace << " (rerun)";
-        const std::string left = Differences(reference, Snapshot());
-        EXPECT_EQ(left, "") << trace << " then a rerun left\n" << left;
-      }
+  const int cases = ForEachFault("placement run", counts.data(), [&](const host::Fault& fault, const std::string& trace) {
+    Restore();
+    const Outcome first = RunInChild(fault);
+    // A run that ends 0 did all it had to.
+    if (!first.killed && first.code == static_cast<int>(kv::RunOutcome::kDone)) {
+      // Only an empty journal that could not be removed may stay, for the next run to remove.
+      Tree after = Snapshot();
+      if (after.count("C/UP/.kvplace") == 1 && after["C/UP/.kvplace"].empty()) after.erase("C/UP/.kvplace");
+      const std::string left = Differences(reference, after);
+      EXPECT_EQ(left, "") << trace << ": the run ended 0 and left\n" << left;
     }
-  }
-  std::printf("fault cases run: %d (calls per kind:", cases);
-  for (int kind = 0; kind < host::kCallKinds; ++kind) std::printf(" %s %ld", kCallNames[kind], counts[static_cast<size_t>(kind)]);
-  std::printf(")\n");
+    const Outcome second = RunInChild(std::nullopt);
+    EXPECT_EQ(second.code, static_cast<int>(kv::RunOutcome::kDone)) << trace << " (rerun)";
+    const std::string left = Differences(reference, Snapshot());
+    EXPECT_EQ(left, "") << trace << " then a rerun left\n" << left;
+  });
+  EXPECT_GT(cases, 0);
 }
 
 }  // namespace
