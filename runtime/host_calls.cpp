@@ -59,10 +59,8 @@ void ArmFault(const std::optional<Fault>& fault) {
 
 long CallsMade(CallKind kind) { return TheSeam().made[static_cast<size_t>(kind)]; }
 
-int Open(const char* path, int flags, mode_t mode) { return OpenAt(AT_FDCWD, path, flags, mode); }
-
-int OpenAt(int dir_fd, const char* path, int flags, mode_t mode) {
-  return Faulted(CallKind::kOpen) ? -1 : ::openat(dir_fd, path, flags, mode);
+int Open(const char* path, int flags, mode_t mode) {
+  return Faulted(CallKind::kOpen) ? -1 : ::open(path, flags, mode);
 }
 
 ssize_t Write(int fd, const void* bytes, size_t n) { return Faulted(CallKind::kWrite) ? -1 : ::write(fd, bytes, n); }

@@ -32,7 +32,6 @@ void SeparateFileSystem(const std::string& host_dir);
 
 // The calls; each returns what the host call returns and sets errno.
 int Open(const char* path, int flags, mode_t mode = 0);
-int OpenAt(int dir_fd, const char* path, int flags, mode_t mode = 0);
 ssize_t Write(int fd, const void* bytes, size_t n);
 ssize_t WriteAt(int fd, const void* bytes, size_t n, off_t offset);
 int RenameNoReplace(const char* from, const char* to);
