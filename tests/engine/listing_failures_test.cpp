@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,49 @@ TEST_F(KilledPlacementTest, AStayingFileWithoutADotIsListedOnceAfterAKillAfterIt
   ASSERT_NO_FATAL_FAILURE(RunKilledAt({kv::PlacementStep::kEntryWritten, 1}));
   kv::RunProcessing();
   EXPECT_EQ(Occurrences(Listing(), "README"), 1u) << Listing();
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// A file that cannot move is not listed: under "/BATCH" one line says which file, where to and
+// why, and the run ends with the code of a file not placed; the next run places it once.
+TEST_F(ListingFailureTest, AFileThatCannotMoveIsNotListedAndTheBatchRunSaysSo) {
+  struct Case {
+    const char* name;
+    std::string destination;
+    std::function<void()> block;  // makes the move fail
+    std::function<void()> unblock;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {"destination directory missing", "C:\\GONE", [] {}, [this] { drives_->MakeDir('C', "GONE"); },
+       "ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found\n"},
+      {"target already there", "C:\\FILES", [this] { drives_->WriteFile('C', "FILES/ALPHA.ZIP", "other"); },
+       [this] { std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str()); },
+       "C:\\FILES\\ALPHA.ZIP already exists. File not moved.\n"},
+  };
+  UseSettings({"/BATCH"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drives_->WriteFile('C', "FILES/FILES.BBS", "");
+    MakeFile("UP/ALPHA.ZIP", 100);
+    kv::CON.DEFAULTPATH = c.destination;
+    c.block();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kFilesNotListed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(Listing(), "");
+    EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+    c.unblock();
+    EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kDone);
+    EXPECT_EQ(Occurrences(Listing(), "ALPHA.ZIP"), 1u) << Listing();
+    EXPECT_FALSE(Exists("UP/ALPHA.ZIP"));
+    std::remove((drives_->Host('C', "") + c.destination.substr(3) + "/ALPHA.ZIP").c_str());
+  }
 }
 
 }  // namespace
