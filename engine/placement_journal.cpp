@@ -274,6 +274,8 @@ void FinishPlacement(const PlacementNote& note, const Places& places, std::vecto
     done.push_back("Could not undo the interrupted entry in " + note.listing + ": " + rt::ErrorText());
   } else if (*state == EntryState::kLast) {
     done.push_back("Undid the interrupted entry of " + note.source);
+  } else if (*state == EntryState::kForeign) {
+    done.push_back("The noted entry is not in " + note.listing + ", nothing undone");
   } else if (*state == EntryState::kFollowed && !note.target.empty()) {
     // Lines after the entry are another program's: the entry stays and the file follows it.
     if (rt::TextFile::Move(note.source, note.target)) {

@@ -110,7 +110,7 @@ TEST_F(PlacementJournalTest, AHostileNoteChangesNothingAndIsReported) {
   const std::vector<Case> cases = {
       {"garbage size", replace("before=" + std::to_string(kOld.size()), "before=garbage"), "damaged"},
       {"size with trailing junk", replace("before=" + std::to_string(kOld.size()), "before=0x"), "damaged"},
-      {"listing a host file", replace("C:\\FILES\\FILES.BBS", "C:\\DATA\\PASSWD"), ""},
+      {"listing a host file", replace("C:\\FILES\\FILES.BBS", "C:\\DATA\\PASSWD"), "not in C:\\DATA\\PASSWD"},
       {"source outside the processing directory", replace("C:\\UP\\ALPHA.ZIP", "C:\\DATA\\ALPHA.ZIP"),
        "no placement of this directory"},
       {"target under another name", replace("C:\\FILES\\ALPHA.ZIP", "C:\\FILES\\OTHER.ZIP"),
