@@ -1,7 +1,6 @@
 // Converts the old TIC-area and configuration files to the current layouts, one file after the other.
 #include "convert/converter.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "convert/old_records.h"
 #include "runtime/data_file.h"
+#include "runtime/data_store_files.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "app/records.h"
@@ -115,15 +115,19 @@ std::string HostDataPath(std::string_view name) {
   return path ? *path : std::string();
 }
 
-void RemoveDataFile(const std::string& host) {
-  for (const char* suffix : {"", "-journal", "-lock"}) ::unlink((host + suffix).c_str());
-}
-
 class Converter {
  public:
   Converter(std::ostream& out, const BeforeReplaceHook& before_replace) : out_(out), before_replace_(before_replace) {}
 
   int Run() {
+    // What a killed conversion left of its new files; the old files are whole either way.
+    for (std::string_view name : {NewTicName(), NewConfigName()}) {
+      const std::string host = HostDataPath(name);
+      if (!host.empty() && !rt::RemoveDataFile(host)) {
+        ErrorLine();
+        return 1;
+      }
+    }
     Line("Converting TIC Setup");
     if (!ConvertTic()) return 1;
     Line("Converting Configuration");
@@ -183,6 +187,7 @@ class Converter {
   Step Copy(rt::DataFile& old, rt::DataFile& fresh, ConvertRecord convert) {
     if (!fresh.Create() || !fresh.Open(kDenyWrite)) {
       ErrorLine();
+      DropFresh(fresh);
       return Step::kFatal;
     }
     // Every record in one transaction: a kill midway leaves a new file without records beside the
@@ -197,6 +202,7 @@ class Converter {
       convert();
       if (!fresh.Add()) {
         ErrorLine();
+        DropFresh(fresh);
         return Step::kFatal;
       }
     }
@@ -204,8 +210,7 @@ class Converter {
     if (rt::ErrorCode() != rt::err::kRecordNotAvailable) {
       // A damaged record: the old file is all there is of the data, so it stays as it was.
       ErrorLine();
-      fresh.Close();
-      RemoveDataFile(fresh_host);
+      DropFresh(fresh);
       return Step::kDone;
     }
     if (!copy.Commit()) {
@@ -221,18 +226,19 @@ class Converter {
   void Replace(rt::DataFile& old, rt::DataFile& fresh, const std::string& fresh_host) {
     fresh.Close();
     const std::string old_host = HostDataPath(old.Name());
-    // A journal beside the target would be played back into the new file at its first open.
-    ::unlink((old_host + "-journal").c_str());
-    ::unlink((fresh_host + "-journal").c_str());
     if (before_replace_) before_replace_(std::string(old.Name()).c_str());
-    if (::rename(fresh_host.c_str(), old_host.c_str()) != 0) {
-      rt::SetErrorFromErrno(errno, fresh.Name());
+    if (!rt::ReplaceDataFile(fresh_host, old_host) || !rt::RemoveDataFile(fresh_host)) {
+      rt::SetErrorText(rt::ErrorCode(), rt::ErrorText(), fresh.Name());
       ErrorLine();
-      RemoveDataFile(fresh_host);
-    } else {
-      ::unlink((fresh_host + "-lock").c_str());
     }
     old.Close();
+  }
+
+  // The new file of a conversion that failed goes, with its companion files.
+  void DropFresh(rt::DataFile& fresh) {
+    fresh.Close();
+    const std::string host = HostDataPath(fresh.Name());
+    if (!host.empty() && !rt::RemoveDataFile(host)) ErrorLine();
   }
 
   template <typename Record>

@@ -2,13 +2,13 @@
 #include "engine/archiver_commands.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 
 #include "engine/progress.h"
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
+#include "runtime/host_calls.h"
 #include "runtime/settings.h"
 #include "runtime/ui/input.h"
 #include "app/globals.h"
@@ -128,7 +128,7 @@ void DiscardOverCapFile(std::string_view name) {
   struct stat st {};
   if (host && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       static_cast<uint64_t>(st.st_size) > rt::kExtractionFileCap)
-    ::unlink(host->c_str());
+    rt::host::Unlink(host->c_str());
 }
 
 void UnarchiveFile(std::string_view archive) {

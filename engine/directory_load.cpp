@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/listing_writer.h"
@@ -51,12 +52,16 @@ DirectoryEntry MakeEntry(const rt::DirEntry& found) {
   return entry;
 }
 
-void LoadFileListAddEntries(rt::Queue<DirectoryEntry>& directory, std::string_view pattern, bool debug) {
+// False (error set) when the directory could not be read; one without a match is not an error.
+bool LoadFileListAddEntries(rt::Queue<DirectoryEntry>& directory, std::string_view pattern, bool debug) {
   directory.Free();
   const std::string cut(rt::Clip(pattern).substr(0, kPatternWidth));
   if (debug) DebugBox("", cut);
   rt::DirSearch search;
-  if (!search.First(cut)) return;
+  if (!search.First(cut)) {
+    const int code = rt::ErrorCode();
+    return code == rt::err::kNoMoreFiles || code == rt::err::kFileNotFound || code == rt::err::kPathNotFound;
+  }
   do {
     const rt::DirEntry& found = search.Entry();
     if ((found.attributes & rt::attr::kDirectory) != 0 || found.size == 0) continue;
@@ -64,33 +69,35 @@ void LoadFileListAddEntries(rt::Queue<DirectoryEntry>& directory, std::string_vi
     directory.Add();
   } while (search.Next());
   directory.Sort(rt::ByField(&DirectoryEntry::FileLine));
+  return true;
 }
 
 bool ListsNotFoundMarker(const PcbRecord& line) { return rt::Clip(line.FILEDESC.view()) == NotFoundMarker; }
 
 }  // namespace
 
-void LoadFileList(rt::Queue<WorkEntry>& queue, std::string_view pattern) {
+bool LoadFileList(rt::Queue<WorkEntry>& queue, std::string_view pattern) {
   const bool debug = rt::Config().Switch("/DEBUG");
   rt::Queue<DirectoryEntry> directory;
-  LoadFileListAddEntries(directory, pattern, debug);
+  if (!LoadFileListAddEntries(directory, pattern, debug)) return false;
   if (directory.Count() == 0) {
     if (debug) DebugBox("", "No files found.");
-    return;
+    return true;
   }
   for (const DirectoryEntry& entry : directory.Entries()) {
     std::memcpy(static_cast<void*>(&queue.buffer), &entry, sizeof(WorkEntry));
     queue.Add();
     if (debug) DebugBox("Adding to queue:", rt::ErrorCode() == 0 ? "" : rt::ErrorText());
   }
+  return true;
 }
 
-void DropAlreadyListedFiles() {
+bool DropAlreadyListedFiles() {
   SortWorkQueueByName();
   PcbFile.Close();
   // A name that does not fit would open (or create) another file than the default listing; the
   // placement step reports it for every file it would list there.
-  if (CON.DEFAULTLISTING.clipped().size() > kListingNameWidth) return;
+  if (CON.DEFAULTLISTING.clipped().size() > kListingNameWidth) return true;
   const FString<kListingNameWidth> listing(CON.DEFAULTLISTING.view());
   if (!PcbFile.Open(listing.clipped(), rt::open_mode::kReadWriteDenyWrite)) {
     const int code = rt::ErrorCode();
@@ -98,8 +105,15 @@ void DropAlreadyListedFiles() {
       ShowDebugLine("Error Opening " + std::string(listing.view()) + " " + rt::ErrorText());
       WaitForKey();
     }
-    if (code == rt::err::kFileNotFound) PcbFile.Create(listing.clipped());
-    return;
+    if (code == rt::err::kFileNotFound) {
+      PcbFile.Create(listing.clipped());
+      return true;
+    }
+    // A name that can never be a listing (blank, a directory) fails at each placement instead.
+    const std::optional<rt::DosView::Location> where = rt::Dos().Locate(listing.clipped());
+    const bool listing_there = where && where->exists && !where->directory;
+    if (listing_there) rt::SetError(code, listing.clipped());
+    return !listing_there;
   }
   PcbFile.SetToStart();
   PcbRecord line;
@@ -113,6 +127,7 @@ void DropAlreadyListedFiles() {
   }
   // The listing is shared with the BBS: it is not held past the scan.
   PcbFile.Close();
+  return true;
 }
 
 }  // namespace kv

@@ -44,11 +44,14 @@ static_assert(sizeof(WorkEntry) <= sizeof(DirectoryEntry));
 inline constexpr size_t kPatternWidth = 63;
 
 // Appends one entry per regular file above 0 bytes that matches pattern ("C:\UP\*.*"), sorted by name.
-void LoadFileList(rt::Queue<WorkEntry>& queue, std::string_view pattern);
+// False (error set) when the directory could not be read: it is then not taken as empty.
+bool LoadFileList(rt::Queue<WorkEntry>& queue, std::string_view pattern);
 
 // Deletes from WorkQueue every file that the default listing names (a file listed with the
 // not-found marker stays when CON.RECHECKNOTFOUND is 1); a missing listing is created empty. A
 // name longer than kListingNameWidth is never opened or created, so nothing is dropped then.
-void DropAlreadyListedFiles();
+// False (error set) when the listing is there but could not be read: the run cannot tell then
+// which files are listed already.
+bool DropAlreadyListedFiles();
 
 }  // namespace kv

@@ -7,12 +7,14 @@
 #include "engine/archiver_commands.h"
 #include "engine/arj_reader.h"
 #include "engine/description_lines.h"
+#include "engine/file_problem.h"
 #include "engine/passes.h"
 #include "engine/placement.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
 #include "engine/zip_scan.h"
 #include "runtime/dos_view.h"
+#include "runtime/errors.h"
 #include "app/globals.h"
 
 namespace kv {
@@ -96,8 +98,16 @@ void ExtractDizFromArchive() {
   UnarchiveFile(WorkQueue.buffer.EntryName.view());
   WorkTextFileName = kDizName;
   DebugWait("Done unarchiving file");
-  if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
+  LoadExtractedDiz();
   RemoveDiz();
+}
+
+void LoadExtractedDiz() {
+  if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) {
+    LoadDizLines();
+  } else if (rt::ErrorCode() != rt::err::kFileNotFound) {
+    ReportUnreadableSource(std::string(kDizName) + " of " + WorkQueue.buffer.EntryName.str());
+  }
 }
 
 void DescribeFromArchives(std::string_view what, void (*extract)()) {

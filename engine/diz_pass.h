@@ -22,6 +22,10 @@ void ExtractDizFromArchive();
 // lines unchanged while the queue holds at most 3 x CON.MAXLINES lines, longer ones wrapped.
 void LoadDizLines();
 
+// Loads the extracted FILE_ID.DIZ of the current directory, when there is one, by LoadDizLines; one
+// that was extracted but cannot be read is reported as an unreadable description.
+void LoadExtractedDiz();
+
 // Walks WorkQueue showing "Checking for <what> in NAME" for each entry, fills DescriptionLineQueue
 // afresh with extract and, when that found lines, shows "Found <what> in NAME" and places the file.
 void DescribeFromArchives(std::string_view what, void (*extract)());

@@ -188,7 +188,7 @@ void ExtractDocAsDiz() {
   CheckOpenFile(KeyFile);
   DebugSwitchNote("Done unarchiving file");
   DiscardOverCapFile(kDizName);
-  if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) LoadDizLines();
+  LoadExtractedDiz();
   WorkTextFile.Close();
   RemoveEveryCase(kDizName);
 }

@@ -26,6 +26,11 @@ bool ShowProblem(std::string_view text) {
   return true;
 }
 
+bool& SourceUnread() {
+  static bool unread = false;
+  return unread;
+}
+
 }  // namespace
 
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
@@ -43,6 +48,16 @@ rt::Byte ReportFileError(std::string_view file_name, std::string_view cause) {
               std::string(rt::Clip(rt::ErrorText())));
   return 1;
 }
+
+void ReportUnreadableSource(std::string_view name) {
+  SourceUnread() = true;
+  const std::string reason = rt::ErrorText();
+  ReportFileProblem("Could not read " + std::string(name) + ": " + reason, name, "could not be read.", reason);
+}
+
+bool AnySourceUnread() { return SourceUnread(); }
+
+void ForgetUnreadSources() { SourceUnread() = false; }
 
 void ReportRunProblem(std::string_view text, std::string_view name) {
   const std::string whole = std::string(text) + " " + std::string(name);

@@ -23,6 +23,13 @@ void NoteFileProblem(std::string_view step_text);
 // 1 when an error was pending, 0 when none was (and nothing is shown).
 rt::Byte ReportFileError(std::string_view file_name, std::string_view cause);
 
+// Reports a file that should hold descriptions (a TIC, a text listing, an extracted FILE_ID.DIZ or
+// document) and that cannot be read. The run then describes no file as not found and deletes
+// none: files that stay undescribed wait for the next run, which can read it.
+void ReportUnreadableSource(std::string_view name);
+bool AnySourceUnread();
+void ForgetUnreadSources();
+
 // Shows text and name on the step line and in the message box, the name over two lines so that
 // it is shown whole; a "/BATCH" run writes them to standard error instead of the box.
 void ReportRunProblem(std::string_view text, std::string_view name);

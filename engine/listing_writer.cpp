@@ -93,6 +93,15 @@ bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_
   return false;
 }
 
+std::string EntryBytes(const std::vector<PcbRecord>& lines) {
+  std::string bytes = PcbFile.EndsMidLine() ? "\r\n" : "";
+  for (const PcbRecord& line : lines) {
+    bytes += rt::Clip(std::string_view(reinterpret_cast<const char*>(&line), sizeof line));
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
 bool WriteListingLines(std::string_view listing, const std::vector<PcbRecord>& lines, uint64_t size_before) {
   bool written = EndTornLine();
   for (size_t i = 0; written && i < lines.size(); ++i) {

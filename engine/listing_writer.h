@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,9 @@ inline constexpr size_t kListingNameWidth = decltype(ListingFileName)::size();
 // is reported at once, and the listing is then refused without a report for the rest of the run,
 // as is one that could not take an entry. False when the listing is not open.
 bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_limit = kUnattendedListingWait);
+
+// The bytes that WriteListingLines adds for the lines to the listing open in PcbFile now.
+std::string EntryBytes(const std::vector<PcbRecord>& lines);
 
 // Adds the lines to the listing open in PcbFile, of size_before bytes, first ending a torn last
 // line. A failed add is reported and cuts the listing back to size_before, so no part of the

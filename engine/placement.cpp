@@ -105,7 +105,7 @@ PlacementNote NoteBeforeEntry(const Destination& destination) {
 // Writes the note to the journal; a failure is reported.
 bool NoteInJournal(const PlacementNote& note, NoteDurability durability) {
   if (WriteJournal(note, durability)) return true;
-  ShowFileError("Writing " + JournalName());
+  ShowFileError("Writing the placement journal");
   return false;
 }
 
@@ -121,31 +121,45 @@ bool NextRunDropsIt(const PlacementNote& note) {
 }
 
 // Appends the entry to the open listing with a note in the journal where a kill could otherwise
-// list the file twice or keep half its entry, so that the next run can undo it. The journal stays,
-// with the entry written, to be cleared once the move is done; on a failure nothing stays.
-// A file that stays and that the next run drops needs a note only while a kill can cut its entry
-// between lines; the note is then one in the cache, as nothing but a kill is guarded against
-// there. A file that moves needs its first note on disk before the entry; the second only tells
-// the next run whether other lines followed the entry, and without it that run cuts the entry
-// back and places the file again, which is right as well.
-bool WriteNotedEntry(PlacementNote note) {
+// list the file twice or keep half its entry, so that the next run can undo it. The note stays
+// until the move is done; on a failure nothing stays. A file that stays and that the next run
+// drops needs a note only while a kill can cut its entry between lines; the note is then one in
+// the cache, as nothing but a kill is guarded against there. Any other note is on disk before the
+// entry: otherwise a crash of the host could keep the entry of a file that never moved, and no
+// note telling the next run to take it back.
+bool WriteNotedEntry(PlacementNote& note) {
   const std::vector<PcbRecord> lines = ListingLines(WorkQueue.buffer, DescriptionLineQueue, RunListingLayout());
   const bool dropped_next_run = NextRunDropsIt(note);
   if (dropped_next_run && lines.size() == 1) return WriteListingLines(note.listing, lines, note.size_before);
+  note.entry = EntryBytes(lines);
   if (!NoteInJournal(note, dropped_next_run ? NoteDurability::kCached : NoteDurability::kOnDisk)) return false;
   ReachPlacementStep(PlacementStep::kJournalWritten);
-  bool written = WriteListingLines(note.listing, lines, note.size_before);
-  if (written && !dropped_next_run) {
-    note.size_after = PcbFile.Size();
-    written = NoteInJournal(note, NoteDurability::kCached);
-    if (!written) PcbFile.Truncate(note.size_before);
-  }
+  const bool written = WriteListingLines(note.listing, lines, note.size_before);
   if (!written) ClearJournal();
   return written;
 }
 
+// The move target, refused when it is too long or already taken, so that no entry is written for
+// a file that could not move; "" (and true) when the file stays.
+bool TargetFree(const Destination& destination, std::string& target) {
+  target = MoveTarget(destination);
+  if (target.empty()) return true;
+  if (target.size() > DosPathBuffer.capacity()) {
+    ReportFileProblem("Move target too long, file not moved: " + target, target, "is too long for a move target.",
+                      "File not moved.");
+    return false;
+  }
+  if (!rt::Dos().Exists(target)) return true;
+  ReportFileProblem(target + " already exists. File not moved.", target, "already exists.", "File not moved.");
+  // The processing directory in another spelling: the file is its own target and stays, listed.
+  const std::optional<std::string> source = rt::Dos().HostPath(WorkQueue.buffer.EntryName.view());
+  const bool itself = source && rt::Dos().HostPath(target) == source;
+  target.clear();
+  return itself;
+}
+
 // Opens the destination listing and appends the entry; false when the entry was not written.
-bool WriteEntry(const Destination& destination) {
+bool WriteEntry(const Destination& destination, PlacementNote& note) {
   if (rt::Clip(destination.listing).empty()) {
     ReportFileProblem("No listing name, file not listed: " + WorkQueue.buffer.EntryName.str(),
                       WorkQueue.buffer.EntryName.str(), "has a blank listing name.", "File not listed.");
@@ -160,32 +174,26 @@ bool WriteEntry(const Destination& destination) {
   PcbFile.Close();
   DebugNote("Adding description to " + destination.listing);
   if (!OpenListing(destination.listing)) return false;
-  const bool written = WriteNotedEntry(NoteBeforeEntry(destination));
+  note = NoteBeforeEntry(destination);
+  const bool written = WriteNotedEntry(note);
   PcbFile.Close();
   return written;
 }
 
-void MoveFile(const Destination& destination) {
+// Moves the file to its target (none: it stays); a failure is reported and takes the entry back
+// off its listing, so that the file is placed again by the next run.
+bool MoveFile(const std::string& target, const PlacementNote& note) {
+  if (target.empty()) return true;
   const std::string name = WorkQueue.buffer.EntryName.str();
-  if (rt::SameText(destination.path, CON.PROCESSDIR.view())) return;
-  DebugNote("Moving file " + name + " to " + destination.path);
-  const std::string target = MoveTarget(destination);
-  if (target.empty()) return;
-  if (target.size() > DosPathBuffer.capacity()) {
-    ReportFileProblem("Move target too long, file not moved: " + target, target, "is too long for a move target.",
-                      "File not moved.");
-    return;
-  }
+  DebugNote("Moving file " + name + " to " + target);
   DosPathBuffer = target;
-  if (rt::Dos().Exists(DosPathBuffer.view())) {
-    ReportFileProblem(target + " already exists.", target, "already exists.", "File not moved.");
-    return;
-  }
   WorkTextFile.Close();
-  if (!rt::TextFile::Move(name, target)) {
-    const std::string reason = rt::ErrorText();
-    ReportFileProblem("File not moved to " + target + ": " + reason, target, reason, "File not moved.");
-  }
+  if (rt::TextFile::Move(name, target)) return true;
+  const std::string reason = rt::ErrorText();
+  ReportFileProblem(name + " not moved to " + target + ": " + reason, target, reason, "File not moved.");
+  // A note that could not be acted on stays for the next run to finish.
+  if (UndoNotedEntry(note)) ClearJournal();
+  return false;
 }
 
 void DeleteFromTable(const std::string& queue_name) {
@@ -193,6 +201,13 @@ void DeleteFromTable(const std::string& queue_name) {
   if (!DropWorkEntry(queue_name) && DebugLevel != 0) {
     ShowFileError("Deleting from Table");
   }
+}
+
+// A file that could not be placed leaves the queue and stays where it is, for the next run: a
+// later pass must not list it under a description it was not meant to get.
+void Fail(const std::string& queue_name) {
+  FailedPlacements().insert(queue_name);
+  DropWorkEntry(queue_name);
 }
 
 }  // namespace
@@ -218,12 +233,17 @@ void AddFileWithDescription() {
   }
   DebugNote("Checking for Keywords");
   const Destination destination = ChooseDestination();
-  if (!WriteEntry(destination)) {
-    FailedPlacements().insert(queue_name);
+  std::string target;
+  PlacementNote note;
+  if (!TargetFree(destination, target) || !WriteEntry(destination, note)) {
+    Fail(queue_name);
     return;
   }
   ReachPlacementStep(PlacementStep::kEntryWritten);
-  MoveFile(destination);
+  if (!MoveFile(target, note)) {
+    Fail(queue_name);
+    return;
+  }
   ReachPlacementStep(PlacementStep::kMoved);
   ClearJournal();
   DeleteFromTable(queue_name);

@@ -2,154 +2,356 @@
 #include "engine/placement_journal.h"
 
 #include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <sstream>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <vector>
 
+#include "engine/file_problem.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/host_calls.h"
+#include "runtime/host_files.h"
 #include "runtime/strings.h"
 #include "runtime/text_file.h"
-#include "app/globals.h"
 
 namespace kv {
 namespace {
 
-constexpr std::string_view kJournalFile = "KV_Place.JNL";
-// The last line: a journal without it was cut by a kill before any entry was written.
-constexpr std::string_view kEndLine = "end";
+namespace host = rt::host;
+
+// A note is a few lines and one entry; anything larger is not a note of ours.
+constexpr off_t kLargestNote = 64 * 1024;
+constexpr std::string_view kMagic = "KVPLACE1";
+constexpr size_t kHashBytes = 16;
 
 PlacementStepWatcher& Watcher() {
   static PlacementStepWatcher watcher = nullptr;
   return watcher;
 }
 
-std::optional<std::string> JournalHostPath() {
-  const std::optional<rt::DosView::Location> where = rt::Dos().Locate(JournalName());
-  if (!where) return std::nullopt;
-  return where->host;
+// The journal of the current directory, kept open from its first use until the run ends.
+struct Journal {
+  std::string host_path;
+  int fd = -1;
+  std::string refusal;  // why the file there is not taken as a journal
+};
+
+Journal& TheJournal() {
+  static Journal journal;
+  return journal;
+}
+
+std::string HostPathHere() {
+  const std::optional<std::string> dir = rt::Dos().HostPath(rt::Dos().CurrentDirectory());
+  return dir ? host::Join(*dir, kJournalHostName) : std::string();
+}
+
+void Release(Journal& journal) {
+  if (journal.fd >= 0) ::close(journal.fd);
+  journal = Journal{};
+}
+
+// The journal of the current directory, opened without following a link or waiting on a FIFO;
+// anything but a small regular file is refused. Null when there is none (and create is false) or
+// when it was refused (refusal set).
+Journal* OpenHere(bool create) {
+  Journal& journal = TheJournal();
+  const std::string path = HostPathHere();
+  if (journal.host_path == path && (journal.fd >= 0 || !journal.refusal.empty())) {
+    return journal.fd >= 0 ? &journal : nullptr;
+  }
+  Release(journal);
+  if (path.empty()) return nullptr;
+  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+  const int fd = host::Open(path.c_str(), flags, 0660);
+  if (fd < 0) {
+    if (errno == ENOENT && !create) return nullptr;
+    journal.host_path = path;
+    journal.refusal = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  journal.host_path = path;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestNote) {
+    ::close(fd);
+    journal.refusal = S_ISREG(st.st_mode) ? "too large for a journal" : "not a regular file";
+    return nullptr;
+  }
+  journal.fd = fd;
+  return &journal;
+}
+
+std::string HashOf(std::string_view body) {
+  unsigned char hash[kHashBytes];
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(body.data()), body.size(), nullptr, 0);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : hash) {
+    text.push_back(kHex[byte >> 4]);
+    text.push_back(kHex[byte & 15]);
+  }
+  return text;
 }
 
 std::string NoteText(const PlacementNote& note) {
-  std::string text = "listing=" + note.listing + "\n";
-  text += "before=" + std::to_string(note.size_before) + "\n";
-  if (note.size_after) text += "after=" + std::to_string(*note.size_after) + "\n";
-  text += "source=" + note.source + "\n";
-  text += "target=" + note.target + "\n";
-  return text + std::string(kEndLine) + "\n";
+  std::string body = "listing=" + note.listing + "\n";
+  body += "before=" + std::to_string(note.size_before) + "\n";
+  body += "source=" + note.source + "\n";
+  body += "target=" + note.target + "\n";
+  body += "entry=" + std::to_string(note.entry.size()) + "\n" + note.entry;
+  return std::string(kMagic) + " " + std::to_string(body.size()) + " " + HashOf(body) + "\n" + body;
 }
 
-std::optional<PlacementNote> ParseNote(const std::string& text) {
+// Reads a decimal number that is all of text.
+std::optional<uint64_t> StrictNumber(std::string_view text) {
+  uint64_t value = 0;
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Takes "key=value\n" off the front of rest.
+std::optional<std::string> Field(std::string_view& rest, std::string_view key) {
+  const size_t end = rest.find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view line = rest.substr(0, end);
+  if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=') return std::nullopt;
+  rest.remove_prefix(end + 1);
+  return std::string(line.substr(key.size() + 1));
+}
+
+std::optional<PlacementNote> ParseNote(std::string_view text) {
+  const size_t header_end = text.find('\n');
+  if (header_end == std::string_view::npos) return std::nullopt;
+  const std::string_view header = text.substr(0, header_end);
+  const size_t first = header.find(' ');
+  const size_t second = first == std::string_view::npos ? first : header.find(' ', first + 1);
+  if (second == std::string_view::npos || header.substr(0, first) != kMagic) return std::nullopt;
+  const std::optional<uint64_t> length = StrictNumber(header.substr(first + 1, second - first - 1));
+  const std::string_view after = text.substr(header_end + 1);
+  if (!length || *length > after.size()) return std::nullopt;
+  std::string_view body = after.substr(0, *length);
+  if (header.substr(second + 1) != HashOf(body)) return std::nullopt;
   PlacementNote note;
-  bool ended = false;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line == kEndLine) {
-      ended = true;
-      break;
-    }
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) return std::nullopt;
-    const std::string key = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
-    if (key == "listing") note.listing = value;
-    if (key == "before") note.size_before = static_cast<uint64_t>(rt::ParseNumber(value));
-    if (key == "after") note.size_after = static_cast<uint64_t>(rt::ParseNumber(value));
-    if (key == "source") note.source = value;
-    if (key == "target") note.target = value;
+  const std::optional<std::string> listing = Field(body, "listing");
+  const std::optional<std::string> before = listing ? Field(body, "before") : std::nullopt;
+  const std::optional<std::string> source = before ? Field(body, "source") : std::nullopt;
+  const std::optional<std::string> target = source ? Field(body, "target") : std::nullopt;
+  const std::optional<std::string> entry = target ? Field(body, "entry") : std::nullopt;
+  if (!entry) return std::nullopt;
+  const std::optional<uint64_t> size_before = StrictNumber(*before);
+  const std::optional<uint64_t> entry_size = StrictNumber(*entry);
+  if (!size_before || !entry_size || *entry_size != body.size() || listing->empty() || source->empty()) {
+    return std::nullopt;
   }
-  if (!ended || note.listing.empty() || note.source.empty()) return std::nullopt;
+  note.listing = *listing;
+  note.size_before = *size_before;
+  note.source = *source;
+  note.target = *target;
+  note.entry = std::string(body);
   return note;
 }
 
-std::optional<PlacementNote> ReadJournal() {
-  const std::optional<std::string> host = JournalHostPath();
-  if (!host) return std::nullopt;
-  const int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char block[4096];
-  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) text.append(block, static_cast<size_t>(got));
+std::optional<std::string> ReadWhole(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+  if (got < 0) return std::nullopt;
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+std::string BaseName(std::string_view dos_path) {
+  const size_t slash = dos_path.rfind('\\');
+  return std::string(slash == std::string_view::npos ? dos_path : dos_path.substr(slash + 1));
+}
+
+// Whether a regular file (not a link) stands at the host path.
+bool RegularFileAt(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// How the listing's bytes from the size before relate to the noted entry.
+enum class EntryState {
+  kAbsent,    // nothing was written from there
+  kLast,      // the listing ends with the entry or with a first part of it
+  kFollowed,  // the whole entry, and other lines after it
+  kForeign,   // other bytes: not this placement's entry
+};
+
+EntryState StateOf(const PlacementNote& note, const std::string& listing_host, uint64_t size) {
+  if (size == note.size_before) return EntryState::kAbsent;
+  if (size < note.size_before || note.entry.empty()) return EntryState::kForeign;
+  const uint64_t compared = std::min<uint64_t>(size - note.size_before, note.entry.size());
+  const int fd = ::open(listing_host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return EntryState::kForeign;
+  std::string bytes(static_cast<size_t>(compared), '\0');
+  const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(note.size_before));
   ::close(fd);
-  return ParseNote(text);
+  if (got != static_cast<ssize_t>(bytes.size()) || note.entry.compare(0, bytes.size(), bytes) != 0) {
+    return EntryState::kForeign;
+  }
+  return size - note.size_before <= note.entry.size() ? EntryState::kLast : EntryState::kFollowed;
 }
 
-// Cuts the listing back to its size before the entry; false (error set) when it cannot be opened.
-bool CutListingBack(const PlacementNote& note) {
+// Opens the listing deny-write, so that no program of ours adds to it while it is looked at, and
+// cuts the entry off when it is the listing's last bytes. The state found, or nullopt when the
+// listing cannot be opened.
+std::optional<EntryState> CutEntryIfLast(const PlacementNote& note) {
+  const std::optional<rt::DosView::Location> where = rt::Dos().Locate(note.listing);
+  if (!where || !where->exists) return std::nullopt;
   rt::TextFile listing;
-  if (!listing.Open(note.listing, rt::open_mode::kReadWriteDenyWrite)) return false;
-  const bool cut = listing.Size() <= note.size_before || listing.Truncate(note.size_before);
+  if (!listing.Open(note.listing, rt::open_mode::kReadWriteDenyWrite) || listing.ReadOnly()) return std::nullopt;
+  EntryState state = StateOf(note, where->host, listing.Size());
+  if (state == EntryState::kLast && !listing.Truncate(note.size_before)) state = EntryState::kForeign;
   listing.Close();
-  return cut;
+  return state;
 }
 
-// Whether lines that are not the entry follow it: then cutting back would drop them.
-bool OtherLinesFollowTheEntry(const PlacementNote& note) {
-  if (!note.size_after) return false;
-  rt::TextFile listing;
-  if (!listing.Open(note.listing, rt::open_mode::kReadOnlyDenyNone)) return false;
-  const bool more = listing.Size() > *note.size_after;
-  listing.Close();
-  return more;
+// The entry names the file by its first bytes, after the line end that may close a torn line.
+bool EntryNames(const PlacementNote& note, std::string_view name) {
+  std::string_view entry = note.entry;
+  if (entry.substr(0, 2) == "\r\n") entry.remove_prefix(2);
+  if (!rt::EqualsNoCase(entry.substr(0, name.size()), name)) return false;
+  return entry.size() > name.size() && (entry[name.size()] == ' ' || entry[name.size()] == '\r');
+}
+
+// The host places of the note's files once proven to be this directory's placement: the source
+// a file of the processing directory that the entry names, the target of the same name, each
+// inside the drives.
+struct Places {
+  std::string source;
+  std::string target;  // "" when the file stays
+};
+
+std::optional<Places> ProvePlaces(const PlacementNote& note, const std::string& journal_host) {
+  const std::string name = BaseName(note.source);
+  if (!EntryNames(note, name)) return std::nullopt;
+  const std::optional<rt::DosView::Location> source = rt::Dos().Locate(note.source);
+  if (!source || host::Canonical(host::ParentOf(source->host)) != host::Canonical(host::ParentOf(journal_host))) {
+    return std::nullopt;
+  }
+  Places places{source->host, ""};
+  if (note.target.empty()) return places;
+  if (!rt::EqualsNoCase(BaseName(note.target), name)) return std::nullopt;
+  const std::optional<rt::DosView::Location> target = rt::Dos().Locate(note.target);
+  if (!target) return std::nullopt;
+  places.target = target->host;
+  return places;
+}
+
+// The replay's actions on a proven note; each adds its text to done.
+void FinishPlacement(const PlacementNote& note, const Places& places, std::vector<std::string>& done) {
+  if (!places.target.empty()) {
+    const std::string hidden = host::HiddenMoveCopy(places.target);
+    if (RegularFileAt(hidden) && host::Unlink(hidden.c_str()) == 0) {
+      done.push_back("Removed the unfinished copy for " + note.target);
+    }
+  }
+  const bool at_source = RegularFileAt(places.source);
+  const bool at_target = !places.target.empty() && RegularFileAt(places.target);
+  if (!at_source) return;  // moved: the entry stands
+  if (at_target) {
+    // The target is linked only once the copy is whole and on disk; the source's removal was cut off.
+    if (host::SameContents(places.source, places.target) && host::Unlink(places.source.c_str()) == 0) {
+      done.push_back("Completed the interrupted move of " + note.source);
+    } else {
+      done.push_back("Could not complete the interrupted move of " + note.source + ": " + note.target + " differs");
+    }
+    return;
+  }
+  const std::optional<EntryState> state = CutEntryIfLast(note);
+  if (!state) {
+    done.push_back("Could not undo the interrupted entry in " + note.listing + ": " + rt::ErrorText());
+  } else if (*state == EntryState::kLast) {
+    done.push_back("Undid the interrupted entry of " + note.source);
+  } else if (*state == EntryState::kForeign) {
+    done.push_back("The noted entry is not in " + note.listing + ", nothing undone");
+  } else if (*state == EntryState::kFollowed && !note.target.empty()) {
+    // Lines after the entry are another program's: the entry stays and the file follows it.
+    if (rt::TextFile::Move(note.source, note.target)) {
+      done.push_back("Completed the interrupted placement of " + note.source);
+    } else {
+      done.push_back("Could not complete the interrupted move of " + note.source + ": " + rt::ErrorText());
+    }
+  }
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& text : texts) all += (all.empty() ? "" : "; ") + text;
+  return all;
 }
 
 }  // namespace
 
-std::string JournalName() {
-  const std::string config = ConfigFilePath.str();
-  const size_t slash = config.rfind('\\');
-  const std::string dir = slash == std::string::npos ? std::string() : config.substr(0, slash + 1);
-  return dir + std::string(kJournalFile);
-}
-
 bool WriteJournal(const PlacementNote& note, NoteDurability durability) {
-  const std::optional<std::string> host = JournalHostPath();
-  if (!host) return false;
-  const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    rt::SetErrorFromErrno(errno, JournalName());
+  Journal* journal = OpenHere(true);
+  if (journal == nullptr) {
+    const std::string& refusal = TheJournal().refusal;
+    rt::SetError(rt::err::kAccessDenied, TheJournal().host_path + (refusal.empty() ? "" : ": " + refusal));
     return false;
   }
   const std::string text = NoteText(note);
-  // fdatasync still writes the size that reading the note back needs; only the times are skipped.
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                       (durability == NoteDurability::kCached || ::fdatasync(fd) == 0);
-  if (!written) rt::SetErrorFromErrno(errno, JournalName());
-  ::close(fd);
+  // A note is written over the one before, so that no kill finds the journal empty or cut; the
+  // length and hash of its body tell a whole note from one a crash of the host tore. fdatasync
+  // still writes the size that reading the note back needs; only the times are skipped.
+  const bool written =
+      host::WriteAt(journal->fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+      (durability == NoteDurability::kCached || host::Fdatasync(journal->fd) == 0);
+  if (!written) rt::SetErrorFromErrno(errno ? errno : EIO, journal->host_path);
   return written;
 }
 
 void ClearJournal() {
-  const std::optional<std::string> host = JournalHostPath();
-  if (host) ::unlink(host->c_str());
+  Journal* journal = OpenHere(false);
+  if (journal != nullptr) host::Ftruncate(journal->fd, 0);
+}
+
+void CloseJournal() {
+  Journal& journal = TheJournal();
+  if (journal.fd >= 0) host::Unlink(journal.host_path.c_str());
+  Release(journal);
 }
 
 std::string ReplayJournal() {
-  const std::optional<PlacementNote> note = ReadJournal();
-  if (!note) {
-    ClearJournal();
-    return "";
-  }
-  // Gone from where it was: moved after its entry was written, so the entry stands.
-  if (!rt::Dos().Exists(note->source)) {
-    ClearJournal();
-    return "";
-  }
-  std::string done;
-  if (OtherLinesFollowTheEntry(*note)) {
-    if (note->target.empty() || rt::TextFile::Move(note->source, note->target)) {
-      done = "Completed the interrupted placement of " + note->source;
-    } else {
-      done = "Could not complete the interrupted move of " + note->source;
+  Release(TheJournal());
+  Journal* journal = OpenHere(false);
+  std::vector<std::string> done;
+  if (journal == nullptr) {
+    if (!TheJournal().refusal.empty()) {
+      done.push_back("Placement journal " + TheJournal().host_path + " refused (" + TheJournal().refusal +
+                     "), nothing undone");
     }
-  } else if (CutListingBack(*note)) {
-    done = "Undid the interrupted entry of " + note->source;
-  } else {
-    done = "Could not undo the interrupted entry in " + note->listing;
+  } else if (const std::optional<std::string> text = ReadWhole(journal->fd); text && !text->empty()) {
+    const std::optional<PlacementNote> note = ParseNote(*text);
+    const std::optional<Places> places = note ? ProvePlaces(*note, journal->host_path) : std::nullopt;
+    if (!note) {
+      done.push_back("Placement journal " + journal->host_path + " damaged, nothing undone");
+    } else if (!places) {
+      done.push_back("Placement journal names no placement of this directory, nothing undone: " + note->source);
+    } else {
+      FinishPlacement(*note, *places, done);
+      ClearJournal();
+    }
   }
-  ClearJournal();
-  return done;
+  const std::string all = Joined(done);
+  for (const std::string& text : done) NoteFileProblem(text);
+  return all;
+}
+
+bool UndoNotedEntry(const PlacementNote& note) {
+  const std::optional<EntryState> state = CutEntryIfLast(note);
+  return state && (*state == EntryState::kLast || *state == EntryState::kAbsent);
 }
 
 void WatchPlacementSteps(PlacementStepWatcher watcher) { Watcher() = watcher; }

@@ -2,38 +2,54 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace kv {
 
-// One placement in progress. Written before the entry, updated once the entry is written when a
-// move follows, cleared after the move.
+// One placement in progress, written before its entry and cleared after its move. It holds what
+// the next run needs to prove that the bytes it would cut or the file it would move are this
+// placement's own.
 struct PlacementNote {
-  std::string listing;                // DOS name of the listing the entry goes to
-  uint64_t size_before = 0;           // the listing's size before anything was written to it
-  std::optional<uint64_t> size_after;  // its size with the entry, once the entry is written
-  std::string source;                 // full DOS name of the file where it is now
-  std::string target;                 // full DOS name it is moved to; "" when it stays
+  std::string listing;      // DOS name of the listing the entry goes to
+  uint64_t size_before = 0;  // the listing's size before anything was written to it
+  std::string entry;        // the exact bytes appended to the listing from size_before on
+  std::string source;       // full DOS name of the file, in the processing directory
+  std::string target;       // full DOS name it is moved to; "" when it stays
 };
 
-// The journal's DOS name: KV_Place.JNL beside the configuration file.
-std::string JournalName();
+// The journal is a hidden file of the current (processing) directory, so that only the run that
+// holds that directory's run lock reads or writes it.
+inline constexpr const char* kJournalHostName = ".kvplace";
 
 // How far a note must get before the placement goes on. A killed run leaves the host's cache
 // intact, so a cached note is enough to undo it; a note on disk also stays ahead of the entry
 // through a crash of the host.
 enum class NoteDurability { kCached, kOnDisk };
 
-// Writes the note; false (error set) when it could not be written.
+// Writes the note over the one before, in one write that a kill cannot tear; false (error set)
+// when it could not be written.
 bool WriteJournal(const PlacementNote& note, NoteDurability durability);
+// Empties the journal: the placement it noted is complete, or was undone.
 void ClearJournal();
+// Removes the journal as a run ends.
+void CloseJournal();
+struct JournalScope {
+  JournalScope() = default;
+  JournalScope(const JournalScope&) = delete;
+  JournalScope& operator=(const JournalScope&) = delete;
+  ~JournalScope() { CloseJournal(); }
+};
 
-// Undoes the placement a killed run left half done, so that this run places the file again:
-// the listing is cut back to its size before the entry while the file still lies where it was.
-// An entry that other lines followed in the meantime stays, and the file is moved instead.
-// Returns a text for the step line when there was something to finish, else "".
+// Finishes or undoes the placement a killed run left half done, so that this run places the file
+// at most once more: an entry that is the listing's last bytes is cut back while its file is still
+// in the processing directory; a move that got as far as a whole copy at the target is finished;
+// a hidden copy is removed. A note that does not parse, or names a file it cannot prove is its
+// own, changes nothing. Returns one text per action or refusal, for the step line.
 std::string ReplayJournal();
+
+// Cuts the noted entry back off its listing when the listing still ends with it (a placement
+// whose move failed); false when the bytes there are not the entry.
+bool UndoNotedEntry(const PlacementNote& note);
 
 // The points of a placement where a kill must lose nothing; tests stop the run at each of them.
 enum class PlacementStep { kJournalWritten, kLineWritten, kEntryWritten, kMoved };

@@ -188,6 +188,7 @@ void RunStep(RunState& run, ui::Window& window, Byte setting, std::string_view s
 }
 
 void PassNotFound(RunState& run, ui::Window& window) {
+  if (AnySourceUnread()) return;
   RunStep(run, window, CON.USEGIFNOTFOUND, "Checking for GIFs without descriptions", AddGifInfoToUndescribed);
   RunStep(run, window, CON.INCLNOTFOUND, "Checking for files without descriptions", MarkNoDescription);
   RunStep(run, window, CON.DELETENOTFOUND, "Deleting files without descriptions", DeleteUndescribedFiles);
@@ -235,6 +236,7 @@ RunOutcome RunProcessing() {
   CurrentPass = 0;
   ForgetFailedPlacements();
   ForgetUnwritableListings();
+  ForgetUnreadSources();
   UseListingLayout(ListingLayoutOf(CON.FORMAT));
   run.saved_directory = rt::Dos().CurrentDirectory();
 
@@ -244,13 +246,23 @@ RunOutcome RunProcessing() {
   if (entered && !(lock = LockProcessingDirectory(run))) return RunOutcome::kDirectoryHeld;
   // Under the lock and before the load, so that a file whose entry a killed run left half done is
   // placed again, and by one run only.
-  if (const std::string replayed = ReplayJournal(); !replayed.empty()) ShowStepLine(replayed);
+  const JournalScope journal_scope;
+  if (lock) ReplayJournal();
   const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
   if (pattern) NameUnshownFiles();
   ShowStatus(run, window, "Loading list of files");
   WorkQueue.Free();
-  if (pattern) LoadFileList(WorkQueue, *pattern);
-  if (WorkQueue.Count() > 0) DropAlreadyListedFiles();
+  if (pattern && !LoadFileList(WorkQueue, *pattern)) {
+    ReportRunProblem("Cannot read the directory to process: " + rt::ErrorText(), CurrentDirectoryWithoutSlash());
+    ChangeBack(run);
+    return RunOutcome::kDirectoryNotProcessed;
+  }
+  if (WorkQueue.Count() > 0 && !DropAlreadyListedFiles()) {
+    ReportRunProblem("Cannot read the default listing: " + rt::ErrorText(), CON.DEFAULTLISTING.clipped());
+    ChangeBack(run);
+    WorkQueue.Free();
+    return RunOutcome::kFilesNotListed;
+  }
   if (WorkQueue.Count() > 0) DropOwnFiles();
   if (WorkQueue.Count() == 0) {
     // A directory too long to load was reported as such: "No files found" would hide why.
@@ -274,7 +286,7 @@ RunOutcome RunProcessing() {
   }
   ChangeBack(run);
   WorkQueue.Free();
-  return AnyPlacementFailed() ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
+  return AnyPlacementFailed() || AnySourceUnread() ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
 }
 
 }  // namespace kv

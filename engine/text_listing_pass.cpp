@@ -116,6 +116,7 @@ class TextListingSearch {
     pending_ = false;
     const bool readable = SearchTextFile.Open(SearchFileName.clipped(), rt::open_mode::kReadWriteDenyWrite) &&
                           SearchTextFile.SetToStart();
+    if (!readable) ReportUnreadableSource(SearchFileName.clipped());
     while (WorkQueue.Count() > 0) {
       if (!readable || !NextLine()) return true;
       NormaliseLine(SearchTextLine);
@@ -206,7 +207,7 @@ class TextListingSearch {
 
 void SearchTextFiles() {
   rt::Queue<WorkEntry> text_files;
-  LoadFileList(text_files, CON.TEXTFILES.view());
+  if (!LoadFileList(text_files, CON.TEXTFILES.view())) ReportUnreadableSource(CON.TEXTFILES.clipped());
   if (text_files.Count() == 0) return;
   const std::string prefix = DirectoryPrefix();
   SortWorkQueueByName();

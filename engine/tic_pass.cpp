@@ -144,7 +144,7 @@ void ProcessTic(const std::string& tic_name) {
   ShowStepLine("Reading " + tic_name);
   const std::optional<TicContents> tic = ReadTicFile(tic_name);
   if (!tic) {
-    DebugWait(std::string(rt::Clip(rt::ErrorText())) + "Error Reading " + tic_name);
+    ReportUnreadableSource(tic_name);
     return;
   }
   if (!tic->area_line) {

@@ -1,15 +1,22 @@
 // Writing whole data files: a new empty file, and a copy with every key rebuilt from the images.
-#include <unistd.h>
+#include "runtime/data_store_files.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 
+#include "runtime/data_locks.h"
 #include "runtime/data_schema.h"
 #include "runtime/data_sqlite.h"
 #include "runtime/data_store.h"
 #include "runtime/errors.h"
+#include "runtime/host_calls.h"
 
 namespace rt {
 namespace {
+
+// The store's rollback journal beside a data file.
+std::string JournalOf(const std::string& path) { return path + "-journal"; }
 
 // Writes the tables and the layout row of a new file into the named schema of db.
 bool WriteSchema(sqlite3* db, const FileDecl& decl, std::string_view schema, const std::string& salt,
@@ -38,7 +45,7 @@ bool WriteSchema(sqlite3* db, const FileDecl& decl, std::string_view schema, con
 bool DataStore::Create(const FileDecl& decl, const std::string& path) {
   // Built beside the old file and renamed over it, so a failed create leaves the old file whole.
   const std::string fresh = path + "-new";
-  ::unlink(fresh.c_str());
+  host::Unlink(fresh.c_str());
   if (const int error = CreateGroupFile(fresh); error != 0) {
     SetErrorFromErrno(error);
     return false;
@@ -49,7 +56,7 @@ bool DataStore::Create(const FileDecl& decl, const std::string& path) {
     salt = RecordCipher::NewSalt();
     RecordCipher cipher;
     if (!cipher.Derive(OwnerId(), salt)) {
-      ::unlink(fresh.c_str());
+      host::Unlink(fresh.c_str());
       SetError(err::kInsufficientMemory);
       return false;
     }
@@ -65,19 +72,19 @@ bool DataStore::Create(const FileDecl& decl, const std::string& path) {
   }
   sqlite3_close_v2(db);
   // A journal left by a crash of the old file must not be played back into the new one.
-  if (ok) ::unlink((path + "-journal").c_str());
-  if (ok && ::rename(fresh.c_str(), path.c_str()) != 0) {
+  if (ok) host::Unlink(JournalOf(path).c_str());
+  if (ok && host::Rename(fresh.c_str(), path.c_str()) != 0) {
     SetErrorFromErrno(errno);
     ok = false;
   }
-  if (!ok) ::unlink(fresh.c_str());
+  if (!ok) host::Unlink(fresh.c_str());
   return ok;
 }
 
 bool DataStore::Rebuild() {
   const std::string fresh = path_ + "-rebuilt";
-  ::unlink(fresh.c_str());
-  ::unlink((fresh + "-journal").c_str());
+  host::Unlink(fresh.c_str());
+  host::Unlink(JournalOf(fresh).c_str());
   if (const int error = CreateGroupFile(fresh); error != 0) {
     SetErrorFromErrno(error);
     return false;
@@ -133,13 +140,13 @@ bool DataStore::Rebuild() {
   if (attached) sqlite3_exec(db_, "DETACH DATABASE rebuilt", nullptr, nullptr, nullptr);
   CloseDatabase();
   if (ok) {
-    ::unlink((path_ + "-journal").c_str());
-    if (::rename(fresh.c_str(), path_.c_str()) != 0) {
+    host::Unlink(JournalOf(path_).c_str());
+    if (host::Rename(fresh.c_str(), path_.c_str()) != 0) {
       SetErrorFromErrno(errno);
       ok = false;
     }
   }
-  if (!ok) ::unlink(fresh.c_str());
+  if (!ok) host::Unlink(fresh.c_str());
   // The file stays open either way: the rebuilt one, or the old one after a failure.
   if (!OpenConnection(path_, SQLITE_OPEN_READWRITE, &db_) || !ReadLayout()) return false;
   if (ok) {
@@ -147,6 +154,28 @@ bool DataStore::Rebuild() {
     ClearError();
   }
   return ok;
+}
+
+bool ReplaceDataFile(const std::string& fresh, const std::string& target) {
+  struct stat st {};
+  int error = ::lstat(target.c_str(), &st) == 0 ? 0 : errno;
+  for (const std::string& journal : {JournalOf(target), JournalOf(fresh)}) {
+    if (error == 0 && host::Unlink(journal.c_str()) != 0 && errno != ENOENT) error = errno;
+  }
+  if (error == 0 && host::Rename(fresh.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) return true;
+  SetErrorFromErrno(error);
+  RemoveDataFile(fresh);
+  return false;
+}
+
+bool RemoveDataFile(const std::string& path) {
+  int error = 0;
+  for (const std::string& name : {path, JournalOf(path), DataLocks::PathFor(path)}) {
+    if (host::Unlink(name.c_str()) != 0 && errno != ENOENT && error == 0) error = errno;
+  }
+  if (error != 0) SetErrorFromErrno(error);
+  return error == 0;
 }
 
 }  // namespace rt

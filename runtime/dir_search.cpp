@@ -1,5 +1,7 @@
 // Find first / find next: the DOS directory search over a host directory.
 #include <dirent.h>
+#include <fcntl.h>
+
 #include <algorithm>
 #include <map>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include "runtime/dos_names.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/host_calls.h"
 #include "runtime/host_files.h"
 #include "runtime/strings.h"
 
@@ -46,15 +49,24 @@ std::optional<DirEntry> EntryFor(std::string name, const std::string& host_path,
 // differ only in letter case the first in byte order. The others go to unshown when it is given.
 bool ShownNames(const std::string& host_directory, std::string_view mask, std::map<std::string, std::string>& chosen,
                 std::vector<std::string>* unshown) {
-  DIR* listing = ::opendir(host_directory.c_str());
+  const int fd = host::Open(host_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
   if (listing == nullptr) {
     SetErrorFromErrno(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
   const auto left_out = [unshown](std::string_view name) {
     if (unshown != nullptr) unshown->emplace_back(name);
   };
-  while (const dirent* item = ::readdir(listing)) {
+  int read_error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* item = ::readdir(listing);
+    if (item == nullptr) {
+      read_error = errno;
+      break;
+    }
     const std::string_view host_name = item->d_name;
     if (host_name == "." || host_name == "..") continue;
     std::optional<std::string> dos_name = DosNameOfHost(host_name);
@@ -70,6 +82,11 @@ bool ShownNames(const std::string& host_directory, std::string_view mask, std::m
     }
   }
   ::closedir(listing);
+  // A directory that could not be read whole is not an empty one.
+  if (read_error != 0) {
+    SetErrorFromErrno(read_error);
+    return false;
+  }
   return true;
 }
 

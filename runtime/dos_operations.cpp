@@ -4,6 +4,7 @@
 
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/host_calls.h"
 #include "runtime/host_files.h"
 #include "runtime/listing_cache.h"
 
@@ -75,7 +76,7 @@ bool DosView::RemoveFile(std::string_view path) {
     SetError(err::kAccessDenied);
     return false;
   }
-  return DoneWith(where->host, ::unlink(where->host.c_str()) == 0 ? 0 : errno);
+  return DoneWith(where->host, host::Unlink(where->host.c_str()) == 0 ? 0 : errno);
 }
 
 bool DosView::Rename(std::string_view from, std::string_view to) { return Relocate(from, to, false); }

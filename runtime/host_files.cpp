@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/host_calls.h"
 #include "runtime/listing_cache.h"
 
 namespace rt::host {
@@ -37,7 +39,7 @@ int CopyBytes(int in, int out) {
     }
     if (got == 0) return 0;
     for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+      const ssize_t put = Write(out, buffer.data() + done, static_cast<size_t>(got - done));
       if (put < 0) {
         if (errno == EINTR) continue;
         return errno;
@@ -53,16 +55,16 @@ int CopyOpenFile(int in, const struct stat& source, int out) {
   if (int error = CopyBytes(in, out)) return error;
   const timespec times[2] = {source.st_atim, source.st_mtim};
   if (::futimens(out, times) != 0) return errno;
-  if (::fsync(out) != 0) return errno;
+  if (Fsync(out) != 0) return errno;
   return 0;
 }
 
 // Makes the directory entries of dir durable, so that a copy survives a crash before its
 // original is removed.
 int SyncDirectory(const std::string& dir) {
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd fd(Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0) return errno;
-  return ::fsync(fd.get()) == 0 ? 0 : errno;
+  return Fsync(fd.get()) == 0 ? 0 : errno;
 }
 
 mode_t CreationMode() {
@@ -72,7 +74,7 @@ mode_t CreationMode() {
 }
 
 int OpenSource(const std::string& from, struct stat& st, int& fd) {
-  fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hang the copy
+  fd = Open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hang the copy
   if (fd < 0) return errno;
   if (::fstat(fd, &st) != 0) return errno;
   if (!S_ISREG(st.st_mode)) return EISDIR;
@@ -173,11 +175,11 @@ int CopyToNewFile(const std::string& from, const std::string& to) {
   const int open_error = OpenSource(from, st, in_fd);
   Fd in(in_fd);
   if (open_error) return open_error;
-  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  Fd out(Open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   if (out.get() < 0) return errno;
   int error = CopyOpenFile(in.get(), st, out.get());
   if (::close(out.release()) != 0 && error == 0) error = errno;
-  if (error) ::unlink(to.c_str());
+  if (error) Unlink(to.c_str());
   return error;
 }
 
@@ -192,18 +194,42 @@ int CopyReplacing(const std::string& from, const std::string& to) {
   Fd in(in_fd);
   if (open_error) return open_error;
   std::string temp = Join(ParentOf(to), ".kvcopy.XXXXXX");
-  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+  Fd out(Mkstemp(temp.data(), O_CLOEXEC));
   if (out.get() < 0) return errno;
   int error = ::fchmod(out.get(), CreationMode()) == 0 ? 0 : errno;
   if (error == 0) error = CopyOpenFile(in.get(), st, out.get());
   if (::close(out.release()) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), to.c_str()) != 0) error = errno;
-  if (error) ::unlink(temp.c_str());
+  if (error == 0 && Rename(temp.c_str(), to.c_str()) != 0) error = errno;
+  if (error) Unlink(temp.c_str());
   return error;
 }
 
+bool SameContents(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  int fa = -1, fb = -1;
+  const bool opened = OpenSource(a, sa, fa) == 0 && OpenSource(b, sb, fb) == 0;
+  Fd ina(fa), inb(fb);
+  if (!opened || sa.st_size != sb.st_size) return false;
+  std::vector<char> block_a(1 << 16), block_b(1 << 16);
+  while (true) {
+    const ssize_t got = ::read(ina.get(), block_a.data(), block_a.size());
+    if (got <= 0) return got == 0 && ::read(inb.get(), block_b.data(), 1) == 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t more = ::read(inb.get(), block_b.data() + done, static_cast<size_t>(got - done));
+      if (more <= 0) return false;
+      done += more;
+    }
+    if (std::memcmp(block_a.data(), block_b.data(), static_cast<size_t>(got)) != 0) return false;
+  }
+}
+
+std::string HiddenMoveCopy(const std::string& to) {
+  const size_t slash = to.rfind('/');
+  return Join(ParentOf(to), ".kvmove." + (slash == std::string::npos ? to : to.substr(slash + 1)));
+}
+
 int MoveNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
   if (errno != EXDEV) return errno;
   return MoveByCopy(from, to);
 }
@@ -211,20 +237,26 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
 int MoveByCopy(const std::string& from, const std::string& to) {
   if (IsDirectory(from)) return EXDEV;  // only files are moved between file systems
   // The copy is made under a hidden name and linked to the target only once it is whole, so that a
-  // program killed in mid-copy never leaves a cut file where the next run would place this one.
-  std::string temp = Join(ParentOf(to), ".kvmove.XXXXXX");
-  {
-    Fd out(::mkstemp(temp.data()));
-    if (out.get() < 0) return errno;
+  // program killed in mid-copy never leaves a cut file where the next run would place this one. The
+  // name follows from the target, so that the run that finishes a killed move knows it; one left
+  // by such a move is never a file of anyone else.
+  const std::string hidden = HiddenMoveCopy(to);
+  struct stat left {};
+  if (::lstat(hidden.c_str(), &left) == 0 && S_ISREG(left.st_mode)) Unlink(hidden.c_str());
+  if (int error = CopyToNewFile(from, hidden)) return error;
+  if (Link(hidden.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    Unlink(hidden.c_str());
+    return error;
   }
-  ::unlink(temp.c_str());
-  if (int error = CopyToNewFile(from, temp)) return error;
-  int error = ::link(temp.c_str(), to.c_str()) == 0 ? 0 : errno;
-  ::unlink(temp.c_str());
-  if (error != 0) return error;
-  error = SyncDirectory(ParentOf(to));
-  if (error == 0 && ::unlink(from.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(to.c_str());
+  int error = Unlink(hidden.c_str()) == 0 ? 0 : errno;
+  // The target's entry is on disk before the source goes, so that a crash keeps at least one.
+  if (error == 0) error = SyncDirectory(ParentOf(to));
+  if (error == 0 && Unlink(from.c_str()) != 0) error = errno;
+  if (error != 0) {
+    Unlink(to.c_str());
+    Unlink(hidden.c_str());
+  }
   return error;
 }
 

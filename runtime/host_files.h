@@ -38,11 +38,16 @@ int CopyToNewFile(const std::string& from, const std::string& to);
 // a failed copy leaves the old target as it was; EACCES when something other than a regular file
 // (a symbolic link, a directory) is at to. Returns 0 or an errno.
 int CopyReplacing(const std::string& from, const std::string& to);
+// Whether two regular files hold the same bytes.
+bool SameContents(const std::string& a, const std::string& b);
+// The hidden name in to's directory under which MoveByCopy builds the copy for to.
+std::string HiddenMoveCopy(const std::string& to);
 // Moves the entry from to the new name to, never replacing anything there: the host's rename,
 // or between file systems MoveByCopy. Returns 0 or an errno.
 int MoveNoReplace(const std::string& from, const std::string& to);
 // Moves a file by CopyToNewFile and then the removal of from; on any failure from stays as it
-// was and nothing is left at to. A directory gives EXDEV. Returns 0 or an errno.
+// was and nothing is left at to; a kill leaves at most the hidden copy, or a whole target beside
+// the source. A directory gives EXDEV. Returns 0 or an errno.
 int MoveByCopy(const std::string& from, const std::string& to);
 
 }  // namespace rt::host

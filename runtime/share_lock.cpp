@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "runtime/host_calls.h"
 #include "runtime/errors.h"
 #include "runtime/process_id.h"
 
@@ -168,11 +169,11 @@ std::unique_ptr<SharedHandle> SharedHandle::Open(const std::string& host_path, i
   // but read through one as before: a link opens for reading only, like a file the host will
   // not let the process write.
   const int access = wants_write ? O_RDWR | O_APPEND | O_NOFOLLOW : O_RDONLY;
-  int fd = ::open(host_path.c_str(), access | flags, 0666);
+  int fd = host::Open(host_path.c_str(), access | flags, 0666);
   bool writable = wants_write;
   if (fd < 0 && wants_write && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ELOOP)) {
     const int first_error = errno;
-    fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fd = host::Open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // A dangling link is refused as a link, not reported missing.
     if (fd < 0) errno = first_error == ELOOP ? EACCES : first_error;
     writable = false;
@@ -231,7 +232,7 @@ int SharedHandle::Append(const char* bytes, size_t n) const {
   if (!writable_) return EACCES;
   size_t done = 0;
   while (done < n) {
-    const ssize_t put = ::write(fd_, bytes + done, n - done);
+    const ssize_t put = host::Write(fd_, bytes + done, n - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -243,7 +244,7 @@ int SharedHandle::Append(const char* bytes, size_t n) const {
 
 int SharedHandle::Truncate(uint64_t size) const {
   if (!writable_) return EACCES;
-  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  return host::Ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 uint64_t SharedHandle::Size() const {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,10 +16,13 @@
 #include "convert/converter.h"
 #include "convert/old_records.h"
 #include "runtime/data_file.h"
+#include "runtime/data_store_files.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
+#include "runtime/host_calls.h"
 #include "app/records.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fault_cases.h"
 #include "tests/support/host_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -277,6 +282,131 @@ TEST_F(KvrecastTest, AStopJustBeforeTheRenameLeavesTheOldFileWhole) {
   EXPECT_NE(run.output.find("Converting Configuration"), std::string::npos);
   ASSERT_EQ(CurrentTicAreas().size(), 1u) << "the next run converts";
   EXPECT_EQ(CurrentTicAreas()[0].AREA, "UTIL");
+}
+
+}  // namespace
+
+namespace {
+
+// Every host file call of a conversion fails or kills it in turn; an ordinary run after it must
+// leave the converted files and nothing else, and the old data must be whole in between.
+class KvrecastFaultTest : public KvrecastTest {
+ protected:
+  void MakeOldFiles() {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    MakeFile(kv::OcDecl(), ConfigName, std::vector{OldestConfig("2134")});
+    MakeFile(kv::OtDecl(), TicName, std::vector{OldArea("UTIL", "C:\\U"), OldArea("GAMES", "C:\\G")});
+  }
+
+  std::vector<std::string> AllFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // A conversion in a child process, with the seam armed; its exit code, -1 when killed. With
+  // counts, the number of calls of each kind it made.
+  int ConvertInChild(const std::optional<rt::host::Fault>& fault, long* counts = nullptr) const {
+    int pipe_fds[2];
+    EXPECT_EQ(::pipe(pipe_fds), 0);
+    const std::string dir = dir_;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      if (::chdir(dir.c_str()) != 0) ::_exit(97);
+      rt::Dos().SetDrives({{'C', dir}});
+      rt::host::ArmFault(fault);
+      std::ostringstream out;
+      const int code = kv::ConvertDataFiles(out);
+      long made[rt::host::kCallKinds];
+      for (int kind = 0; kind < rt::host::kCallKinds; ++kind) {
+        made[kind] = rt::host::CallsMade(static_cast<rt::host::CallKind>(kind));
+      }
+      if (::write(pipe_fds[1], made, sizeof made) != sizeof made) ::_exit(96);
+      ::_exit(code);
+    }
+    ::close(pipe_fds[1]);
+    long made[rt::host::kCallKinds] = {};
+    const bool reported = ::read(pipe_fds[0], made, sizeof made) == sizeof made;
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (counts != nullptr && reported) std::copy(made, made + rt::host::kCallKinds, counts);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Each data file is the old one as it was, or the whole converted one.
+  void ExpectOldDataWhole(const std::string& old_tic, const std::string& old_config, const std::string& trace) const {
+    if (Bytes("KV_TIC.DAT") != old_tic) {
+      EXPECT_EQ(CurrentTicAreas().size(), 2u) << trace;
+    }
+    if (Bytes("KV_CONF.DAT") != old_config) {
+      EXPECT_EQ(CurrentConfig().PROCESSDIR, "C:\\UPLOADS") << trace;
+    }
+  }
+};
+
+TEST_F(KvrecastFaultTest, EveryFaultAtEveryCallLeavesTheOldDataWholeAndTheNextRunConverts) {
+  MakeOldFiles();
+  long counts[rt::host::kCallKinds] = {};
+  ASSERT_EQ(ConvertInChild(std::nullopt, counts), 0);
+  const std::vector<std::string> reference = AllFiles();
+  const int cases = kvtest::ForEachFault("kvrecast", counts, [&](const rt::host::Fault& fault, const std::string& trace) {
+    MakeOldFiles();
+    const std::string old_tic = Bytes("KV_TIC.DAT");
+    const std::string old_config = Bytes("KV_CONF.DAT");
+    const int first = ConvertInChild(fault);
+    ExpectOldDataWhole(old_tic, old_config, trace);
+    if (first == 0) {
+      EXPECT_EQ(AllFiles(), reference) << trace << ": the run ended 0";
+    }
+    EXPECT_EQ(ConvertInChild(std::nullopt), 0) << trace << " (rerun)";
+    EXPECT_EQ(AllFiles(), reference) << trace << " then a rerun";
+    EXPECT_EQ(CurrentTicAreas().size(), 2u) << trace;
+    EXPECT_EQ(CurrentConfig().PROCESSDIR, "C:\\UPLOADS") << trace;
+  });
+  EXPECT_GT(cases, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The data layer's replace: one rename over an existing file only, journals beside either removed
+// first, and on a refusal nothing of the new file left.
+TEST(ReplaceDataFileTest, ReplacesOnlyAnExistingFileAndLeavesNoDebris) {
+  struct Case {
+    const char* name;
+    const char* old_name;  // the old file as it stands on the host
+    bool replaced;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {"same name", "KV_TIC.DAT", true, {"KVNTIC.DAT-lock", "KV_TIC.DAT"}},
+      {"old file in another letter case", "kv_tic.dat", false, {"kv_tic.dat", "kv_tic.dat-journal"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvtest::TempDir temp("kv_replace");
+    const std::string dir = temp.Path();
+    auto write = [&](const std::string& name, const std::string& bytes) {
+      FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fputs(bytes.c_str(), file);
+      std::fclose(file);
+    };
+    write(c.old_name, "old");
+    write(std::string(c.old_name) + "-journal", "old journal");
+    for (const char* name : {"KVNTIC.DAT", "KVNTIC.DAT-journal", "KVNTIC.DAT-lock"}) write(name, "new");
+    EXPECT_EQ(rt::ReplaceDataFile(dir + "/KVNTIC.DAT", dir + "/KV_TIC.DAT"), c.replaced);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(kvtest::ReadHostFile(dir + "/" + (c.replaced ? "KV_TIC.DAT" : c.old_name)), c.replaced ? "new" : "old");
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/file_problem.h"
 #include "engine/processing_run.h"
 #include "runtime/child_program.h"
 #include "app/archiver_detect.h"
@@ -241,6 +242,29 @@ TEST_F(DizPassTest, ExtractDizFromArchiveLeavesNoFileIdDizBehind) {
     EXPECT_EQ("FILE_ID.DIZ", kv::WorkTextFileName.str());
     EXPECT_FALSE(HoldsDiz("UP"));
   }
+}
+
+// An extracted FILE_ID.DIZ that cannot be read is no archive without one: the run is told, so that
+// it marks no file "not found".
+TEST_F(DizPassTest, AnExtractedDescriptionThatCannotBeReadIsReported) {
+  struct Case {
+    const char* name;
+    bool unreadable;
+  };
+  ASSERT_TRUE(rt::Dos().ChangeDirectory("C:\\UP"));
+  MakeFile("UP/ALPHA.ZIP", 100);
+  for (const Case& c : {Case{"none extracted", false}, Case{"a directory in its place", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.unreadable) drives_->MakeDir('C', "UP/FILE_ID.DIZ");
+    kv::ForgetUnreadSources();
+    kv::DescriptionLineQueue.Free();
+    MakeCurrent("ALPHA.ZIP");
+    kv::LoadExtractedDiz();
+    EXPECT_EQ(kv::AnySourceUnread(), c.unreadable);
+    EXPECT_EQ(SawStepLine("Could not read FILE_ID.DIZ of ALPHA.ZIP"), c.unreadable);
+    EXPECT_EQ(kv::DescriptionLineQueue.Count(), 0u);
+  }
+  kv::ForgetUnreadSources();
 }
 
 // A FILE_ID.DIZ over the extraction cap gives no description and leaves no large file: our

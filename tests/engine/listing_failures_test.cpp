@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,41 +181,6 @@ TEST_F(ListingFailureTest, DirectoryTooLongToLoadIsReportedWithItsWholeName) {
   }
 }
 
-// A journal that a killed run left: cut short, its entry the listing's last bytes, or lines after it.
-TEST_F(ListingFailureTest, ReplayUndoesOnlyWhatTheJournalProvesAndClearsIt) {
-  const std::string entry = "ALPHA.ZIP         100   2-03-01  Half placed\r\n";
-  const std::string later = "LATER.ZIP         100   2-03-01  Listed by another program\r\n";
-  struct Case {
-    const char* name;
-    std::string journal_end;  // "" for a journal cut before its last line
-    std::string after_entry;  // what follows the entry in the listing
-    std::string listing_after_replay;
-    bool moved;
-  };
-  const std::vector<Case> cases = {
-      {"cut short", "", "", kOldEntry + "\r\n" + entry, false},
-      {"entry last", "end\n", "", kOldEntry + "\r\n", false},
-      {"lines after the entry", "end\n", later, kOldEntry + "\r\n" + entry + later, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string before = kOldEntry + "\r\n";
-    drives_->WriteFile('C', "FILES/FILES.BBS", before + entry + c.after_entry);
-    MakeFile("UP/ALPHA.ZIP", 100);
-    drives_->WriteFile('C', "DATA/KV_Place.JNL",
-                       "listing=C:\\FILES\\FILES.BBS\nbefore=" + std::to_string(before.size()) +
-                           "\nafter=" + std::to_string(before.size() + entry.size()) +
-                           "\nsource=C:\\UP\\ALPHA.ZIP\ntarget=C:\\FILES\\ALPHA.ZIP\n" + c.journal_end);
-    // Only a whole journal is acted on, and said on the step line.
-    EXPECT_EQ(kv::ReplayJournal().empty(), c.journal_end.empty());
-    EXPECT_EQ(Listing(), c.listing_after_replay);
-    EXPECT_EQ(Exists("FILES/ALPHA.ZIP"), c.moved);
-    EXPECT_EQ(Exists("UP/ALPHA.ZIP"), !c.moved);
-    EXPECT_FALSE(Exists("DATA/KV_Place.JNL"));
-    std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str());
-  }
-}
-
 // Kill points: the step and which time it is reached in the run.
 struct KillPoint {
   kv::PlacementStep step;
@@ -266,7 +232,7 @@ class KilledPlacementTest : public ListingFailureTest {
       }
       std::remove(drives_->Host('C', std::string(destination) + "/" + name).c_str());
     }
-    EXPECT_FALSE(Exists("DATA/KV_Place.JNL"));
+    EXPECT_FALSE(Exists("UP/.kvplace"));
   }
 };
 
@@ -326,6 +292,49 @@ TEST_F(KilledPlacementTest, AStayingFileWithoutADotIsListedOnceAfterAKillAfterIt
   ASSERT_NO_FATAL_FAILURE(RunKilledAt({kv::PlacementStep::kEntryWritten, 1}));
   kv::RunProcessing();
   EXPECT_EQ(Occurrences(Listing(), "README"), 1u) << Listing();
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// A file that cannot move is not listed: under "/BATCH" one line says which file, where to and
+// why, and the run ends with the code of a file not placed; the next run places it once.
+TEST_F(ListingFailureTest, AFileThatCannotMoveIsNotListedAndTheBatchRunSaysSo) {
+  struct Case {
+    const char* name;
+    std::string destination;
+    std::function<void()> block;  // makes the move fail
+    std::function<void()> unblock;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {"destination directory missing", "C:\\GONE", [] {}, [this] { drives_->MakeDir('C', "GONE"); },
+       "ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found\n"},
+      {"target already there", "C:\\FILES", [this] { drives_->WriteFile('C', "FILES/ALPHA.ZIP", "other"); },
+       [this] { std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str()); },
+       "C:\\FILES\\ALPHA.ZIP already exists. File not moved.\n"},
+  };
+  UseSettings({"/BATCH"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drives_->WriteFile('C', "FILES/FILES.BBS", "");
+    MakeFile("UP/ALPHA.ZIP", 100);
+    kv::CON.DEFAULTPATH = c.destination;
+    c.block();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kFilesNotListed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(Listing(), "");
+    EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+    c.unblock();
+    EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kDone);
+    EXPECT_EQ(Occurrences(Listing(), "ALPHA.ZIP"), 1u) << Listing();
+    EXPECT_FALSE(Exists("UP/ALPHA.ZIP"));
+    std::remove((drives_->Host('C', "") + c.destination.substr(3) + "/ALPHA.ZIP").c_str());
+  }
 }
 
 }  // namespace

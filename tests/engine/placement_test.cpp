@@ -135,14 +135,16 @@ TEST_F(PlacementTest, DestinationOnAnotherDriveGetsTheFile) {
   EXPECT_EQ(drives_->ReadFile('D', "AREA/ALPHA.ZIP").size(), 4321u);
 }
 
-TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysListed) {
+// The entry is taken back, so that the next run lists and moves the file, once.
+TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysUnlisted) {
   PlaceByTicArea("C:\\GONE", "C:\\FILES\\FILES.BBS");
   terminal_->Key(rt::ui::kEnter);  // takes the report away
   Describe({"A tool"});
   kv::AddFileWithDescription();
-  EXPECT_TRUE(SawStepLine("File not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found"));
-  EXPECT_EQ(Listing(), EntryStart() + "A tool\r\n");
+  EXPECT_TRUE(SawStepLine("ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found"));
+  EXPECT_EQ(Listing(), "");
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
+  EXPECT_TRUE(kv::PlacementFailed("ALPHA.ZIP"));
 }
 
 TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFive) {
@@ -189,11 +191,12 @@ TEST_F(PlacementTest, KeyPressEndsTheWaitForAHeldListingAndTheOpenIsReported) {
   EXPECT_TRUE(SawOnScreen("Opening C:\\FILES\\FILES.BBS"));
   EXPECT_EQ(terminal_->Pending(), 0u);
   EXPECT_EQ(Listing(), "");
-  EXPECT_EQ(kv::WorkQueue.Count(), 1u);
+  EXPECT_EQ(kv::WorkQueue.Count(), 0u);
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
 }
 
-TEST_F(PlacementTest, RenamedFileStaysQueuedUnderItsNewNameWhenItsEntryCannotBeWritten) {
+// The file leaves the queue, so that no later pass lists it under another description.
+TEST_F(PlacementTest, RenamedFileFailsUnderItsNewNameWhenItsEntryCannotBeWritten) {
   MakeFile("UP/A-B.ZIP", 4321);
   kv::WorkQueue.Free();
   kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
@@ -205,8 +208,8 @@ TEST_F(PlacementTest, RenamedFileStaysQueuedUnderItsNewNameWhenItsEntryCannotBeW
   Describe({"Renamed, not listed"});
   kv::AddFileWithDescription();
   EXPECT_TRUE(Exists("UP/A_B.ZIP"));
-  EXPECT_EQ(kv::WorkQueue.Count(), 2u);
-  EXPECT_TRUE(kv::FindWorkEntry("A_B.ZIP"));
+  EXPECT_EQ(kv::WorkQueue.Count(), 1u);
+  EXPECT_FALSE(kv::FindWorkEntry("A_B.ZIP"));
   EXPECT_FALSE(kv::FindWorkEntry("A-B.ZIP"));
   EXPECT_TRUE(kv::PlacementFailed("A_B.ZIP"));
   kv::ForgetFailedPlacements();

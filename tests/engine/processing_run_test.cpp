@@ -67,7 +67,7 @@ TEST_F(ProcessingRunTest, TodaysDateNineDigitSizesAndTheLineLimit) {
     std::function<void()> setup;
     const char* golden;
   };
-  Batch();  // the second ALPHA.ZIP cannot be moved over the first: no message box for that
+  Batch();
   const std::vector<Case> cases = {
       {"date of today", [this] { MakeAlpha(); kv::CON.SETDATE = "T"; }, "setdate_today.bbs"},
       {"nine-digit size", [this] { MakeFile("UP/BIG.DAT", 123456789); }, "nine_digit_size.bbs"},
@@ -80,6 +80,7 @@ TEST_F(ProcessingRunTest, TodaysDateNineDigitSizesAndTheLineLimit) {
     kv::CON.SETDATE = "F";
     kv::CON.MAXLINES = 10;
     kv::CON.ADDTAGLINE = "";
+    std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str());
     c.setup();
     kv::RunProcessing();
     EXPECT_EQ(Listing(), Golden(c.golden));
@@ -385,8 +386,8 @@ TEST_F(ProcessingRunSafetyTest, MoveTargetTooLongIsReportedAndTheFileStays) {
   std::replace(dos_dirs.begin(), dos_dirs.end(), '/', '\\');
   kv::CON.DEFAULTPATH = dos_dirs;
   MakeAlpha();
-  kv::RunProcessing();
-  EXPECT_EQ(Listing(), Golden("one_entry.bbs"));
+  EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kFilesNotListed);
+  EXPECT_EQ(Listing(), "");
   EXPECT_TRUE(SawStepLine("Move target too long, file not moved: C:\\FILES\\AAAAAAAA"));
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
   EXPECT_FALSE(Exists(dirs + "/ALPHA"));
