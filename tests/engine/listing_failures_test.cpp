@@ -308,14 +308,14 @@ TEST_F(ListingFailureTest, AFileThatCannotMoveIsNotListedAndTheBatchRunSaysSo) {
     std::string destination;
     std::function<void()> block;  // makes the move fail
     std::function<void()> unblock;
-    const char* line;
+    std::string line;
   };
   const std::vector<Case> cases = {
       {"destination directory missing", "C:\\GONE", [] {}, [this] { drives_->MakeDir('C', "GONE"); },
-       "ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found\n"},
+       "ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP (" + drives_->Host('C', "GONE/ALPHA.ZIP") + "): Path Not Found\n"},
       {"target already there", "C:\\FILES", [this] { drives_->WriteFile('C', "FILES/ALPHA.ZIP", "other"); },
        [this] { std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str()); },
-       "C:\\FILES\\ALPHA.ZIP already exists. File not moved.\n"},
+       "C:\\FILES\\ALPHA.ZIP (" + drives_->Host('C', "FILES/ALPHA.ZIP") + ") already exists. File not moved.\n"},
   };
   UseSettings({"/BATCH"});
   for (const Case& c : cases) {
