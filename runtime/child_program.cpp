@@ -101,14 +101,17 @@ std::optional<DosView::Program> FindProgram(std::string_view name) {
   return std::nullopt;
 }
 
-// "NAME=value" entries of the environment whose name is the given one, in any letter case.
-bool NamesVariable(std::string_view entry, std::string_view name) {
-  size_t eq = entry.find('=');
-  return eq != std::string_view::npos && EqualsNoCase(entry.substr(0, eq), name);
+// The name of a "NAME=value" entry of the environment.
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// Variables that the children get from this program's settings (or not at all), never as the
+// host environment spells them.
+bool SetByThisProgram(std::string_view name) {
+  if (EqualsNoCase(name, "PATH") || EqualsNoCase(name, "COMSPEC") || EqualsNoCase(name, "KESTROVA_RUN")) return true;
+  return name.size() == 7 && EqualsNoCase(name.substr(0, 6), "DRIVE_") && std::isalpha(static_cast<unsigned char>(name[6]));
 }
 
-void SetVariable(std::vector<std::string>& env, std::string_view name, const std::string& value) {
-  std::erase_if(env, [&](const std::string& entry) { return NamesVariable(entry, name); });
+void AddVariable(std::vector<std::string>& env, std::string_view name, const std::string& value) {
   if (!value.empty()) env.push_back(std::string(name) + "=" + value);
 }
 
@@ -192,6 +195,63 @@ class InheritedFileSizeLimit {
   struct sigaction old_action_ {};
 };
 
+// The environment built for the children of a ChildEnvironmentScope's time, and the host
+// environment it was built from: a variable set in the meantime has it built again.
+struct HeldEnvironment {
+  int scopes = 0;
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;     // to strings, without the closing nullptr
+  std::vector<char*> built_from;   // environ's entries at the time
+};
+HeldEnvironment g_held_environment;
+
+char** EndOfEnviron() {
+  char** e = environ;
+  while (e != nullptr && *e != nullptr) ++e;
+  return e;
+}
+
+bool EnvironUnchanged(const std::vector<char*>& seen) {
+  size_t i = 0;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e, ++i) {
+    if (i == seen.size() || seen[i] != *e) return false;
+  }
+  return i == seen.size();
+}
+
+// The environment of one child: the settings part as ChildEnvironment gives it (held while a
+// ChildEnvironmentScope lives), then what differs from run to run.
+class SpawnEnvironment {
+ public:
+  SpawnEnvironment(std::string_view run_kind, bool capped) {
+    own_.push_back("KESTROVA_RUN=" + std::string(run_kind));
+    if (capped) own_.push_back(std::string(kExtractionCapVariable) + "=" + std::to_string(kExtractionFileCap));
+    HeldEnvironment& held = g_held_environment;
+    if (held.scopes > 0) {
+      if (held.pointers.empty() || !EnvironUnchanged(held.built_from)) {
+        held.strings = ChildEnvironment();
+        held.pointers = PointerVector(held.strings);
+        held.pointers.pop_back();
+        held.built_from.assign(environ, EndOfEnviron());
+      }
+      pointers_ = held.pointers;
+    } else {
+      base_ = ChildEnvironment();
+      pointers_ = PointerVector(base_);
+      pointers_.pop_back();
+    }
+    for (std::string& entry : own_) pointers_.push_back(entry.data());
+    pointers_.push_back(nullptr);
+  }
+  char* const* Pointers() { return pointers_.data(); }
+
+ private:
+
+  std::vector<std::string> base_;
+  std::vector<std::string> own_;
+  std::vector<char*> pointers_;
+};
+
 // Starts the child with standard input from /dev/null (and, when the display is left alone, its
 // output there too), interrupts reaching only the child, and waits for its end.
 int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, ChildWrites writes) {
@@ -214,18 +274,15 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, Chi
     }
   }
   const ChildInterrupts interrupts;
-  std::vector<std::string> env = ChildEnvironment();
-  env.push_back("KESTROVA_RUN=" + std::string(run_kind));
   const bool capped = writes == ChildWrites::kExtraction;
-  if (capped) env.push_back(std::string(kExtractionCapVariable) + "=" + std::to_string(kExtractionFileCap));
+  SpawnEnvironment env(run_kind, capped);
   std::vector<char*> argv = PointerVector(command.argv);
-  std::vector<char*> envp = PointerVector(env);
   pid_t pid = 0;
   int spawn_error;
   {
     const InheritedFileSizeLimit limit(capped);
     spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(),
-                              envp.data());
+                              env.Pointers());
   }
   if (terminal >= 0) ::close(terminal);
   int result = run_result::kNotStarted;
@@ -275,14 +332,14 @@ std::vector<std::string> ChildEnvironment() {
   const ErrorState pending = Error();
   std::vector<std::string> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    if (!NamesVariable(*e, "KESTROVA_RUN")) env.emplace_back(*e);
+    if (!SetByThisProgram(VariableName(*e))) env.emplace_back(*e);
   }
-  SetVariable(env, "PATH", HostPathList(Config().Lookup("PATH")));
-  SetVariable(env, "COMSPEC", Config().Lookup("COMSPEC"));
+  AddVariable(env, "PATH", HostPathList(Config().Lookup("PATH")));
+  AddVariable(env, "COMSPEC", Config().Lookup("COMSPEC"));
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string name = std::string("DRIVE_") + letter;
     std::string setting(Clip(Config().Lookup(name)));
-    SetVariable(env, name, setting.empty() ? setting : DriveValue(letter, setting));
+    AddVariable(env, name, setting.empty() ? setting : DriveValue(letter, setting));
   }
   if (pending.code == err::kNone) {
     ClearError();
@@ -290,6 +347,12 @@ std::vector<std::string> ChildEnvironment() {
     SetErrorText(pending.code, pending.text, pending.file);
   }
   return env;
+}
+
+ChildEnvironmentScope::ChildEnvironmentScope() { ++g_held_environment.scopes; }
+
+ChildEnvironmentScope::~ChildEnvironmentScope() {
+  if (--g_held_environment.scopes == 0) g_held_environment = HeldEnvironment{};
 }
 
 ChildInterrupts::ChildInterrupts() {

@@ -43,6 +43,18 @@ void SetChildConsole(ChildConsole console);
 // uses, whether they came from its command line, its settings file or the environment; a setting
 // it has not got is left out. KESTROVA_RUN is left out too (the runs set it).
 std::vector<std::string> ChildEnvironment();
+
+// While one lives (a processing run), the children get the environment built for the first of
+// them, built again only when a host environment variable is set in the meantime: the settings,
+// the drive map and the current directory the PATH is translated against are taken as they were
+// then. Scopes may nest.
+class ChildEnvironmentScope {
+ public:
+  ChildEnvironmentScope();
+  ~ChildEnvironmentScope();
+  ChildEnvironmentScope(const ChildEnvironmentScope&) = delete;
+  ChildEnvironmentScope& operator=(const ChildEnvironmentScope&) = delete;
+};
 // Pointers to the strings followed by nullptr, as posix_spawn takes an argument vector or an
 // environment; valid while the strings are.
 std::vector<char*> PointerVector(std::vector<std::string>& strings);
