@@ -21,6 +21,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/listing_cache.h"
+#include "runtime/resolved_names.h"
 #include "runtime/ui/session.h"
 #include "app/archiver_detect.h"
 #include "app/globals.h"
@@ -231,6 +232,7 @@ void PrintComparison(const char* ours_name, const std::vector<std::string>& ours
 int main() {
   rt::ui::StartUnattended();
   rt::host::Listings().UseWatches();  // as kestrova runs
+  rt::host::KnownNames().UseWatches();
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH", "PATH=C:\\BIN"});
