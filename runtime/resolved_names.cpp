@@ -27,7 +27,14 @@ std::vector<std::string> Prefixes(const std::string& path) {
 
 void ResolvedNames::UseWatches() {
   std::lock_guard lock(mutex_);
-  use_watches_ = true;
+  if (!watches_) watches_ = std::make_unique<DirWatches>();
+}
+
+void ResolvedNames::StopWatches() {
+  std::lock_guard lock(mutex_);
+  DropAll();
+  unkept_roots_.clear();
+  watches_.reset();
 }
 
 size_t ResolvedNames::Directories() const {
@@ -36,7 +43,7 @@ size_t ResolvedNames::Directories() const {
 }
 
 void ResolvedNames::FollowChanges() {
-  watches_.Drain([this](const DirWatches::Change& change) { Apply(change); });
+  watches_->Drain([this](const DirWatches::Change& change) { Apply(change); });
 }
 
 void ResolvedNames::Apply(const DirWatches::Change& change) {
@@ -70,7 +77,7 @@ bool ResolvedNames::Keep(const std::string& dir, bool identity_checked) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  const int watch = ::fstat(fd, &st) == 0 ? watches_.Watch(fd) : -1;
+  const int watch = ::fstat(fd, &st) == 0 ? watches_->Watch(fd) : -1;
   ::close(fd);
   if (watch < 0) return false;
   Directory kept;
@@ -99,7 +106,7 @@ void ResolvedNames::DropBelow(const std::string& dir) {
     std::vector<std::string>& paths = paths_[it->second.watch];
     std::erase(paths, it->first);
     if (paths.empty()) {
-      watches_.Stop(it->second.watch);
+      watches_->Stop(it->second.watch);
       paths_.erase(it->second.watch);
     }
     it = directories_.erase(it);
@@ -107,14 +114,14 @@ void ResolvedNames::DropBelow(const std::string& dir) {
 }
 
 void ResolvedNames::DropAll() {
-  for (const auto& [watch, paths] : paths_) watches_.Stop(watch);
+  for (const auto& [watch, paths] : paths_) watches_->Stop(watch);
   paths_.clear();
   directories_.clear();
 }
 
 bool ResolvedNames::Anchor(const std::string& root) {
   std::lock_guard lock(mutex_);
-  if (!use_watches_) return false;
+  if (!watches_) return false;
   FollowChanges();
   if (auto kept = directories_.find(root); kept != directories_.end()) {
     if (!kept->second.identity_checked) return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ class ResolvedNames {
 
   // Starts keeping answers; before, nothing is kept (a short-lived process gains nothing).
   void UseWatches();
+  // Forgets every answer and keeps none from now on, leaving no watch behind (tests).
+  void StopWatches();
   // Takes the notices so far and makes sure that a drive's root (an absolute canonical path) is
   // kept. False when its answers cannot be kept: not started, not a directory, not watchable.
   bool Anchor(const std::string& root);
@@ -72,11 +75,10 @@ class ResolvedNames {
   void DropAll();
 
   mutable std::mutex mutex_;
-  bool use_watches_ = false;
   std::unordered_map<std::string, Directory> directories_;       // by host path
   std::unordered_map<int, std::vector<std::string>> paths_;      // watch -> the paths it keeps
   std::unordered_set<std::string> unkept_roots_;                 // roots that could not be kept
-  DirWatches watches_;
+  std::unique_ptr<DirWatches> watches_;  // while answers are kept
 };
 
 // The process's remembered answers, used by the DOS view; nothing kept until UseWatches.

@@ -11,7 +11,6 @@
 
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
-#include "runtime/listing_cache.h"
 #include "runtime/resolved_names.h"
 #include "tests/support/temp_drives.h"
 
@@ -23,14 +22,14 @@ namespace fs = std::filesystem;
 class KnownNamesTest : public testing::Test {
  public:
   KnownNamesTest() {
-    // As kestrova runs: both caches follow change notices.
-    rt::host::Listings().UseWatches();
     rt::host::KnownNames().UseWatches();
     base_ = fs::canonical(drives_.Root('C')).string();
     Make("outer/drive/UP/A.ZIP");
     Make("outer/drive/UP/Note.txt");
     rt::Dos().SetDrives({{'C', Host("outer/drive")}});
   }
+
+  ~KnownNamesTest() override { rt::host::KnownNames().StopWatches(); }
 
   std::string Host(const std::string& relative) const { return base_ + "/" + relative; }
   void Make(const std::string& relative) const {
