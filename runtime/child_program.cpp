@@ -32,8 +32,6 @@ std::function<void()> g_after_child;
 ChildConsole g_console = ChildConsole::kInherit;
 int g_last_result = 0;
 
-constexpr std::array<std::string_view, 5> kArchiveExtensions = {"ZIP", "ARJ", "SDN", "LHA", "LZH"};
-
 bool IsDosPath(std::string_view arg) {
   if (arg.find('\\') != std::string_view::npos) return true;
   return arg.size() >= 2 && arg[1] == ':' && std::isalpha(static_cast<unsigned char>(arg[0]));
@@ -46,13 +44,11 @@ bool IsRegularFile(const std::string& host_path) {
   return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool HasArchiveExtension(std::string_view arg) {
+bool HasExtension(std::string_view arg, BareFileExtensions extensions) {
   size_t dot = arg.rfind('.');
   if (dot == std::string_view::npos) return false;
   std::string ext = Upper(arg.substr(dot + 1));
-  for (std::string_view known : kArchiveExtensions)
-    if (ext == known) return true;
-  return false;
+  return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
 std::string HostCwd() {
@@ -76,19 +72,18 @@ std::string HostArgument(std::string_view arg) {
   return rel.string().starts_with('-') ? "./" + rel.string() : rel.string();
 }
 
-// A bare archive name of the current directory reaches the child by its real host name, behind
-// "./" so that host programs neither miss it for its letter case nor take "-D.ARJ" for a switch.
-std::optional<std::string> BareArchiveArgument(std::string_view arg) {
+// A bare file name of the current directory reaches the child by its real host name, behind "./".
+std::optional<std::string> BareFileArgument(std::string_view arg, BareFileExtensions bare_files) {
   if (arg.empty() || IsDosPath(arg) || HasWildcard(arg) || arg.find('/') != std::string_view::npos) return std::nullopt;
-  if (!HasArchiveExtension(arg)) return std::nullopt;
+  if (!HasExtension(arg, bare_files)) return std::nullopt;
   std::optional<std::string> host = Dos().HostPath(arg);
   if (!host || !IsRegularFile(*host)) return std::nullopt;
   return "./" + std::filesystem::path(*host).filename().string();
 }
 
-std::string TranslateArgument(const std::string& arg) {
+std::string TranslateArgument(const std::string& arg, BareFileExtensions bare_files) {
   if (IsDosPath(arg)) return HostArgument(arg);
-  if (auto archive = BareArchiveArgument(arg)) return *archive;
+  if (auto file = BareFileArgument(arg, bare_files)) return *file;
   return arg;
 }
 
@@ -305,8 +300,9 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, Chi
   return result;
 }
 
-int Run(std::string_view command_line, int mode, std::string_view run_kind, ChildWrites writes) {
-  std::optional<ChildCommand> command = PrepareCommand(command_line);
+int Run(std::string_view command_line, int mode, std::string_view run_kind, ChildWrites writes,
+        BareFileExtensions bare_files) {
+  std::optional<ChildCommand> command = PrepareCommand(command_line, bare_files);
   if (!command) {
     g_last_result = run_result::kNotStarted;
     return g_last_result;
@@ -386,7 +382,7 @@ std::vector<char*> PointerVector(std::vector<std::string>& strings) {
   return pointers;
 }
 
-std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
+std::optional<ChildCommand> PrepareCommand(std::string_view command_line, BareFileExtensions bare_files) {
   std::vector<std::string> words = SplitWords(command_line);
   if (words.empty()) {
     SetError(err::kFileNotFound);
@@ -414,16 +410,16 @@ std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
   }
   command.program = program->host_path;
   command.argv.push_back(words[0]);
-  for (size_t i = 1; i < words.size(); ++i) command.argv.push_back(TranslateArgument(words[i]));
+  for (size_t i = 1; i < words.size(); ++i) command.argv.push_back(TranslateArgument(words[i], bare_files));
   return command;
 }
 
-int RunPlain(std::string_view command_line, int mode, ChildWrites writes) {
-  return Run(command_line, mode, "PLAIN", writes);
+int RunPlain(std::string_view command_line, int mode, ChildWrites writes, BareFileExtensions bare_files) {
+  return Run(command_line, mode, "PLAIN", writes, bare_files);
 }
 
-int RunSwapping(std::string_view command_line, int mode, ChildWrites writes) {
-  return Run(command_line, mode, "SWAP", writes);
+int RunSwapping(std::string_view command_line, int mode, ChildWrites writes, BareFileExtensions bare_files) {
+  return Run(command_line, mode, "SWAP", writes, bare_files);
 }
 
 int LastRunResult() { return g_last_result; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,11 +85,16 @@ struct ChildCommand {
   std::vector<std::string> argv;
 };
 
+// Extensions without their dot ("ZIP"): a bare argument that ends in one of them and names a
+// regular file of the current directory reaches the child as "./" + the file's host name, so that
+// host programs neither miss it for its letter case nor take "-D.ARJ" for a switch. The caller
+// knows which files its programs take (the archives); by default none is turned.
+using BareFileExtensions = std::span<const std::string_view>;
+
 // Resolves the program on the PATH setting (a .BAT file runs under the COMSPEC interpreter with
-// "/C"), and turns arguments that are DOS paths into the host paths they name and a bare archive
-// name of the current directory into "./" + its host name. Sets error 2 and gives nullopt when the
-// program cannot be found.
-std::optional<ChildCommand> PrepareCommand(std::string_view command_line);
+// "/C"), and turns arguments that are DOS paths into the host paths they name and bare file names
+// of the given extensions as above. Sets error 2 and gives nullopt when the program cannot be found.
+std::optional<ChildCommand> PrepareCommand(std::string_view command_line, BareFileExtensions bare_files = {});
 
 // A description is read from a few hundred short lines, so an extraction for one never needs a
 // large file; a member that inflates to gigabytes must not fill the disk.
@@ -104,10 +110,12 @@ inline constexpr std::string_view kExtractionCapVariable = "KESTROVA_EXTRACT_CAP
 enum class ChildWrites { kAnySize, kExtraction };
 
 // The plain run: the program stays in memory; waits for the child's end. Returns LastRunResult().
-int RunPlain(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
+int RunPlain(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize,
+             BareFileExtensions bare_files = {});
 // The swapping run: on the host there is no memory to give up, so it starts and waits as the plain
 // run does; the child sees KESTROVA_RUN=SWAP instead of KESTROVA_RUN=PLAIN in its environment.
-int RunSwapping(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
+int RunSwapping(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize,
+                BareFileExtensions bare_files = {});
 // 0 only when the last child started and ended with exit code 0; its exit code, or a run_result code.
 int LastRunResult();
 
