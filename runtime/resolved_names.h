@@ -30,7 +30,7 @@ class ResolvedNames {
     mode_t mode = 0;                   // its lstat() mode
   };
   static constexpr size_t kDirectories = 64;          // further directories are not kept
-  static constexpr size_t kAnswersPerDirectory = 1 << 16;  // then the directory starts afresh
+  static constexpr size_t kAnswersPerDirectory = 1 << 14;  // then the directory starts afresh
 
   ResolvedNames() = default;
   ResolvedNames(const ResolvedNames&) = delete;
