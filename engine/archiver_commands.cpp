@@ -18,8 +18,6 @@ namespace kv {
 namespace {
 
 struct ArchiverRow {
-  std::string_view extension;        // named by both the extract and the add test
-  std::string_view other_extension;  // extracted from, never added to
   std::string_view extract_switches;
   std::string_view add_switches;
   const FString<64>* extract_command;
@@ -28,15 +26,29 @@ struct ArchiverRow {
 
 const ArchiverRow& RowOf(ArchiveKind kind) {
   static const ArchiverRow rows[] = {
-      {".ZIP", "", " -- -+ -O -3 ", " -- -+ -3 ", &ZipExtractCommand, &ZipAddCommand},
-      {".ARJ", ".SDN", " -y ", " ", &ArjExtractCommand, &ArjAddCommand},
-      {".LHA", ".LZH", " ", " ", &LhaExtractCommand, &LhaAddCommand},
+      {" -- -+ -O -3 ", " -- -+ -3 ", &ZipExtractCommand, &ZipAddCommand},
+      {" -y ", " ", &ArjExtractCommand, &ArjAddCommand},
+      {" ", " ", &LhaExtractCommand, &LhaAddCommand},
   };
   return rows[static_cast<int>(kind)];
 }
 
 bool Contains(std::string_view name, std::string_view text) {
   return !text.empty() && name.find(text) != std::string_view::npos;
+}
+
+// Whether the name holds an extension of the kind (only those the add steps know, when asked).
+bool NamesKind(ArchiveKind kind, std::string_view name, bool added_to_only) {
+  for (const ArchiveExtension& extension : kArchiveExtensions) {
+    if (extension.kind == kind && (extension.added_to || !added_to_only) && Contains(name, extension.dotted)) return true;
+  }
+  return false;
+}
+
+// An archiver's run, with the archive names it is given reaching it by their host names.
+int RunArchiver(bool swapping, std::string_view command_line, int mode, rt::ChildWrites writes) {
+  return swapping ? rt::RunSwapping(command_line, mode, writes, kArchiveExtensionNames)
+                  : rt::RunPlain(command_line, mode, writes, kArchiveExtensionNames);
 }
 
 std::string CommandLine(const FString<64>& command, std::string_view switches, std::string_view archive,
@@ -98,12 +110,16 @@ bool WriteDescriptionFile() {
 
 }  // namespace
 
-bool ExtractsFrom(ArchiveKind kind, std::string_view name) {
-  const ArchiverRow& row = RowOf(kind);
-  return Contains(name, row.extension) || Contains(name, row.other_extension);
+std::optional<ArchiveKind> KindOfExtension(const FString<3>& extension) {
+  for (const ArchiveExtension& known : kArchiveExtensions) {
+    if (extension == known.dotted.substr(1)) return known.kind;
+  }
+  return std::nullopt;
 }
 
-bool AddsTo(ArchiveKind kind, std::string_view name) { return Contains(name, RowOf(kind).extension); }
+bool ExtractsFrom(ArchiveKind kind, std::string_view name) { return NamesKind(kind, name, false); }
+
+bool AddsTo(ArchiveKind kind, std::string_view name) { return NamesKind(kind, name, true); }
 
 const FString<64>& ExtractCommandOf(ArchiveKind kind) { return *RowOf(kind).extract_command; }
 
@@ -119,8 +135,8 @@ std::string AddCommandLine(ArchiveKind kind, std::string_view archive, std::stri
 
 void RunExtractCommand(std::string_view command_line) {
   constexpr rt::ChildWrites kCapped = rt::ChildWrites::kExtraction;
-  if (UseSwappingRun == 0 && rt::RunPlain(command_line, rt::screen_mode::kHandOver, kCapped) != 0) UseSwappingRun = 1;
-  if (UseSwappingRun != 0) rt::RunSwapping(command_line, rt::screen_mode::kHandOver, kCapped);
+  if (UseSwappingRun == 0 && RunArchiver(false, command_line, rt::screen_mode::kHandOver, kCapped) != 0) UseSwappingRun = 1;
+  if (UseSwappingRun != 0) RunArchiver(true, command_line, rt::screen_mode::kHandOver, kCapped);
 }
 
 void DiscardOverCapFile(std::string_view name) {
@@ -151,7 +167,8 @@ void AddDizToArchive() {
   if (!kind) return;
   OutFileName = CON.DIZTOADD.blank() ? FString<12>(kDefaultDescriptionFile) : CON.DIZTOADD;
   if (WriteDescriptionFile())
-    rt::RunSwapping(AddCommandLine(*kind, archive, OutFileName.view()), rt::screen_mode::kBlankFirst);
+    RunArchiver(true, AddCommandLine(*kind, archive, OutFileName.view()), rt::screen_mode::kBlankFirst,
+                rt::ChildWrites::kAnySize);
   rt::TextFile::Remove(OutFileName.str());
 }
 
@@ -159,7 +176,8 @@ void AddFileToArchive() {
   std::string_view archive = WorkQueue.buffer.EntryName.view();
   for (ArchiveKind kind : kArchiveKinds)
     if (AddsTo(kind, archive))
-      rt::RunSwapping(AddCommandLine(kind, archive, CON.ADDFILE.view()), rt::screen_mode::kBlankFirst);
+      RunArchiver(true, AddCommandLine(kind, archive, CON.ADDFILE.view()), rt::screen_mode::kBlankFirst,
+                  rt::ChildWrites::kAnySize);
 }
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,33 @@ namespace kv {
 enum class ArchiveKind { kZip, kArj, kLha };
 inline constexpr std::array<ArchiveKind, 3> kArchiveKinds = {ArchiveKind::kZip, ArchiveKind::kArj, ArchiveKind::kLha};
 
-// Exact, case-sensitive searches of the name: ZIP ".ZIP"; ARJ ".ARJ" or ".SDN"; LHA ".LHA" or ".LZH".
+// Every archive extension the passes know, the kind that extracts from it, and whether the add
+// steps know it too.
+struct ArchiveExtension {
+  std::string_view dotted;  // ".ZIP"
+  ArchiveKind kind;
+  bool added_to;
+};
+inline constexpr std::array<ArchiveExtension, 5> kArchiveExtensions = {{
+    {".ZIP", ArchiveKind::kZip, true},
+    {".ARJ", ArchiveKind::kArj, true},
+    {".SDN", ArchiveKind::kArj, false},
+    {".LHA", ArchiveKind::kLha, true},
+    {".LZH", ArchiveKind::kLha, false},
+}};
+// The same without their dots ("ZIP"), as the child programs are handed them.
+inline constexpr std::array<std::string_view, kArchiveExtensions.size()> kArchiveExtensionNames = [] {
+  std::array<std::string_view, kArchiveExtensions.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kArchiveExtensions[i].dotted.substr(1);
+  return names;
+}();
+
+// The kind of a directory entry's extension ("ZIP", compared as the entry's fields are); none for
+// an extension the table does not hold.
+std::optional<ArchiveKind> KindOfExtension(const rt::FString<3>& extension);
+
+// Exact, case-sensitive searches of the name for the kind's extensions: ZIP ".ZIP"; ARJ ".ARJ" or
+// ".SDN"; LHA ".LHA" or ".LZH".
 bool ExtractsFrom(ArchiveKind kind, std::string_view name);
 // The add steps know only ".ZIP", ".ARJ" and ".LHA".
 bool AddsTo(ArchiveKind kind, std::string_view name);

@@ -27,9 +27,16 @@ constexpr size_t kDizNameBufferSize = 16;
 enum class DizProbe { kNone, kZipScan, kArjScan, kAlwaysExtract };
 
 DizProbe ProbeOf(const FString<3>& ext) {
-  if (ext == "ZIP") return DizProbe::kZipScan;
-  if (ext == "ARJ" || ext == "SDN") return DizProbe::kArjScan;
-  if (ext == "LHA" || ext == "LZH") return DizProbe::kAlwaysExtract;
+  const std::optional<ArchiveKind> kind = KindOfExtension(ext);
+  if (!kind) return DizProbe::kNone;
+  switch (*kind) {
+    case ArchiveKind::kZip:
+      return DizProbe::kZipScan;
+    case ArchiveKind::kArj:
+      return DizProbe::kArjScan;
+    case ArchiveKind::kLha:
+      return DizProbe::kAlwaysExtract;
+  }
   return DizProbe::kNone;
 }
 

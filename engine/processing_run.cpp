@@ -18,6 +18,7 @@
 #include "engine/placement_journal.h"
 #include "engine/progress.h"
 #include "engine/work_queue.h"
+#include "runtime/child_program.h"
 #include "runtime/directory_lock.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
@@ -233,6 +234,7 @@ RunOutcome RunProcessing() {
   ui::Window window(ProcessingWindowDecl(run));
   window.Open();
   CurrentWindowScope current(window);
+  const rt::ChildEnvironmentScope one_environment;  // hundreds of archiver runs, the same settings
   CurrentPass = 0;
   ForgetFailedPlacements();
   ForgetUnwritableListings();

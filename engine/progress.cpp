@@ -11,6 +11,9 @@
 namespace kv {
 namespace {
 
+// Without a terminal nobody sees the progress rows or the window: drawing them off-screen for
+// every file is wasted work, so nothing is drawn then.
+
 constexpr int kStepRow = 23;
 constexpr int kDebugRow = 25;
 
@@ -22,16 +25,19 @@ rt::ui::Window*& CurrentWindow() {
 }  // namespace
 
 void ShowStepLine(std::string_view text) {
+  if (rt::ui::Unattended()) return;
   rt::ui::WriteCentred(kStepRow, 5, 72, text);
   rt::ui::Refresh();
 }
 
 void BlankStepLine() {
+  if (rt::ui::Unattended()) return;
   rt::ui::WriteAt(kStepRow, 4, std::string(72, ' '));
   rt::ui::Refresh();
 }
 
 void ShowDebugLine(std::string_view text) {
+  if (rt::ui::Unattended()) return;
   rt::ui::WriteCentred(kDebugRow, 1, rt::ui::kColumns, text);
   rt::ui::Refresh();
 }
@@ -57,7 +63,7 @@ bool TakeWaitingKey() {
 bool RunsUnattended() { return rt::ui::Unattended(); }
 
 void RepaintCurrentWindow() {
-  if (CurrentWindow() == nullptr || !CurrentWindow()->IsOpen()) return;
+  if (CurrentWindow() == nullptr || !CurrentWindow()->IsOpen() || rt::ui::Unattended()) return;
   CurrentWindow()->Display();
   rt::ui::Refresh();
 }

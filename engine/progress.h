@@ -27,6 +27,7 @@ bool TakeWaitingKey();
 bool RunsUnattended();
 
 // Repaints every field of the current window (the one a CurrentWindowScope names; none: nothing).
+// Without a terminal (RunsUnattended) neither the window nor the step and debug lines are drawn.
 void RepaintCurrentWindow();
 
 // Makes a window the current one for as long as the scope lives.

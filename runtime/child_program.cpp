@@ -35,8 +35,6 @@ ChildConsole g_console = ChildConsole::kInherit;
 int g_last_result = 0;
 std::string g_last_errors;
 
-constexpr std::array<std::string_view, 5> kArchiveExtensions = {"ZIP", "ARJ", "SDN", "LHA", "LZH"};
-
 bool IsDosPath(std::string_view arg) {
   if (arg.find('\\') != std::string_view::npos) return true;
   return arg.size() >= 2 && arg[1] == ':' && std::isalpha(static_cast<unsigned char>(arg[0]));
@@ -49,13 +47,11 @@ bool IsRegularFile(const std::string& host_path) {
   return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool HasArchiveExtension(std::string_view arg) {
+bool HasExtension(std::string_view arg, BareFileExtensions extensions) {
   size_t dot = arg.rfind('.');
   if (dot == std::string_view::npos) return false;
   std::string ext = Upper(arg.substr(dot + 1));
-  for (std::string_view known : kArchiveExtensions)
-    if (ext == known) return true;
-  return false;
+  return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
 std::string HostCwd() {
@@ -79,30 +75,32 @@ std::string HostArgument(std::string_view arg) {
   return rel.string().starts_with('-') ? "./" + rel.string() : rel.string();
 }
 
-// A bare archive name of the current directory reaches the child by its real host name, behind
-// "./" so that host programs neither miss it for its letter case nor take "-D.ARJ" for a switch.
-std::optional<std::string> BareArchiveArgument(std::string_view arg) {
+// A bare file name of the current directory reaches the child by its real host name, behind "./".
+std::optional<std::string> BareFileArgument(std::string_view arg, BareFileExtensions bare_files) {
   if (arg.empty() || IsDosPath(arg) || HasWildcard(arg) || arg.find('/') != std::string_view::npos) return std::nullopt;
-  if (!HasArchiveExtension(arg)) return std::nullopt;
+  if (!HasExtension(arg, bare_files)) return std::nullopt;
   std::optional<std::string> host = Dos().HostPath(arg);
   if (!host || !IsRegularFile(*host)) return std::nullopt;
   return "./" + std::filesystem::path(*host).filename().string();
 }
 
-std::string TranslateArgument(const std::string& arg) {
+std::string TranslateArgument(const std::string& arg, BareFileExtensions bare_files) {
   if (IsDosPath(arg)) return HostArgument(arg);
-  if (auto archive = BareArchiveArgument(arg)) return *archive;
+  if (auto file = BareFileArgument(arg, bare_files)) return *file;
   return arg;
 }
 
-// "NAME=value" entries of the environment whose name is the given one, in any letter case.
-bool NamesVariable(std::string_view entry, std::string_view name) {
-  size_t eq = entry.find('=');
-  return eq != std::string_view::npos && EqualsNoCase(entry.substr(0, eq), name);
+// The name of a "NAME=value" entry of the environment.
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// Variables that the children get from this program's settings (or not at all), never as the
+// host environment spells them.
+bool SetByThisProgram(std::string_view name) {
+  if (EqualsNoCase(name, "PATH") || EqualsNoCase(name, "COMSPEC") || EqualsNoCase(name, "KESTROVA_RUN")) return true;
+  return name.size() == 7 && EqualsNoCase(name.substr(0, 6), "DRIVE_") && std::isalpha(static_cast<unsigned char>(name[6]));
 }
 
-void SetVariable(std::vector<std::string>& env, std::string_view name, const std::string& value) {
-  std::erase_if(env, [&](const std::string& entry) { return NamesVariable(entry, name); });
+void AddVariable(std::vector<std::string>& env, std::string_view name, const std::string& value) {
   if (!value.empty()) env.push_back(std::string(name) + "=" + value);
 }
 
@@ -202,6 +200,63 @@ std::string TailOf(std::FILE* file) {
   return text;
 }
 
+// The environment built for the children of a ChildEnvironmentScope's time, and the host
+// environment it was built from: a variable set in the meantime has it built again.
+struct HeldEnvironment {
+  int scopes = 0;
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;     // to strings, without the closing nullptr
+  std::vector<char*> built_from;   // environ's entries at the time
+};
+HeldEnvironment g_held_environment;
+
+char** EndOfEnviron() {
+  char** e = environ;
+  while (e != nullptr && *e != nullptr) ++e;
+  return e;
+}
+
+bool EnvironUnchanged(const std::vector<char*>& seen) {
+  size_t i = 0;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e, ++i) {
+    if (i == seen.size() || seen[i] != *e) return false;
+  }
+  return i == seen.size();
+}
+
+// The environment of one child: the settings part as ChildEnvironment gives it (held while a
+// ChildEnvironmentScope lives), then what differs from run to run.
+class SpawnEnvironment {
+ public:
+  SpawnEnvironment(std::string_view run_kind, bool capped) {
+    own_.push_back("KESTROVA_RUN=" + std::string(run_kind));
+    if (capped) own_.push_back(std::string(kExtractionCapVariable) + "=" + std::to_string(kExtractionFileCap));
+    HeldEnvironment& held = g_held_environment;
+    if (held.scopes > 0) {
+      if (held.pointers.empty() || !EnvironUnchanged(held.built_from)) {
+        held.strings = ChildEnvironment();
+        held.pointers = PointerVector(held.strings);
+        held.pointers.pop_back();
+        held.built_from.assign(environ, EndOfEnviron());
+      }
+      pointers_ = held.pointers;
+    } else {
+      base_ = ChildEnvironment();
+      pointers_ = PointerVector(base_);
+      pointers_.pop_back();
+    }
+    for (std::string& entry : own_) pointers_.push_back(entry.data());
+    pointers_.push_back(nullptr);
+  }
+  char* const* Pointers() { return pointers_.data(); }
+
+ private:
+
+  std::vector<std::string> base_;
+  std::vector<std::string> own_;
+  std::vector<char*> pointers_;
+};
+
 // Starts the child with standard input from /dev/null (and, when the display is left alone, its
 // output there too), interrupts reaching only the child, and waits for its end.
 int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, ChildWrites writes) {
@@ -222,18 +277,15 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, Chi
     if (errors) posix_spawn_file_actions_adddup2(&actions, ::fileno(errors.get()), STDERR_FILENO);
   }
   const ChildInterrupts interrupts;
-  std::vector<std::string> env = ChildEnvironment();
-  env.push_back("KESTROVA_RUN=" + std::string(run_kind));
   const bool capped = writes == ChildWrites::kExtraction;
-  if (capped) env.push_back(std::string(kExtractionCapVariable) + "=" + std::to_string(kExtractionFileCap));
+  SpawnEnvironment env(run_kind, capped);
   std::vector<char*> argv = PointerVector(command.argv);
-  std::vector<char*> envp = PointerVector(env);
   pid_t pid = 0;
   int spawn_error;
   {
     const InheritedFileSizeLimit limit(capped);
     spawn_error = posix_spawn(&pid, command.program.c_str(), &actions, interrupts.Attributes(), argv.data(),
-                              envp.data());
+                              env.Pointers());
   }
   int result = run_result::kNotStarted;
   if (spawn_error != 0) {
@@ -256,8 +308,9 @@ int SpawnAndWait(ChildCommand& command, int mode, std::string_view run_kind, Chi
   return result;
 }
 
-int Run(std::string_view command_line, int mode, std::string_view run_kind, ChildWrites writes) {
-  std::optional<ChildCommand> command = PrepareCommand(command_line);
+int Run(std::string_view command_line, int mode, std::string_view run_kind, ChildWrites writes,
+        BareFileExtensions bare_files) {
+  std::optional<ChildCommand> command = PrepareCommand(command_line, bare_files);
   if (!command) {
     g_last_result = run_result::kNotStarted;
     return g_last_result;
@@ -286,14 +339,14 @@ std::vector<std::string> ChildEnvironment() {
   const ErrorState pending = Error();
   std::vector<std::string> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    if (!NamesVariable(*e, "KESTROVA_RUN")) env.emplace_back(*e);
+    if (!SetByThisProgram(VariableName(*e))) env.emplace_back(*e);
   }
-  SetVariable(env, "PATH", HostPathList(Config().Lookup("PATH")));
-  SetVariable(env, "COMSPEC", Config().Lookup("COMSPEC"));
+  AddVariable(env, "PATH", HostPathList(Config().Lookup("PATH")));
+  AddVariable(env, "COMSPEC", Config().Lookup("COMSPEC"));
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string name = std::string("DRIVE_") + letter;
     std::string setting(Clip(Config().Lookup(name)));
-    SetVariable(env, name, setting.empty() ? setting : DriveValue(letter, setting));
+    AddVariable(env, name, setting.empty() ? setting : DriveValue(letter, setting));
   }
   if (pending.code == err::kNone) {
     ClearError();
@@ -301,6 +354,12 @@ std::vector<std::string> ChildEnvironment() {
     SetErrorText(pending.code, pending.text, pending.file);
   }
   return env;
+}
+
+ChildEnvironmentScope::ChildEnvironmentScope() { ++g_held_environment.scopes; }
+
+ChildEnvironmentScope::~ChildEnvironmentScope() {
+  if (--g_held_environment.scopes == 0) g_held_environment = HeldEnvironment{};
 }
 
 ChildInterrupts::ChildInterrupts() {
@@ -342,7 +401,7 @@ std::optional<DosView::Program> FindProgram(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
+std::optional<ChildCommand> PrepareCommand(std::string_view command_line, BareFileExtensions bare_files) {
   std::vector<std::string> words = SplitWords(command_line);
   if (words.empty()) {
     SetError(err::kFileNotFound);
@@ -370,16 +429,16 @@ std::optional<ChildCommand> PrepareCommand(std::string_view command_line) {
   }
   command.program = program->host_path;
   command.argv.push_back(words[0]);
-  for (size_t i = 1; i < words.size(); ++i) command.argv.push_back(TranslateArgument(words[i]));
+  for (size_t i = 1; i < words.size(); ++i) command.argv.push_back(TranslateArgument(words[i], bare_files));
   return command;
 }
 
-int RunPlain(std::string_view command_line, int mode, ChildWrites writes) {
-  return Run(command_line, mode, "PLAIN", writes);
+int RunPlain(std::string_view command_line, int mode, ChildWrites writes, BareFileExtensions bare_files) {
+  return Run(command_line, mode, "PLAIN", writes, bare_files);
 }
 
-int RunSwapping(std::string_view command_line, int mode, ChildWrites writes) {
-  return Run(command_line, mode, "SWAP", writes);
+int RunSwapping(std::string_view command_line, int mode, ChildWrites writes, BareFileExtensions bare_files) {
+  return Run(command_line, mode, "SWAP", writes, bare_files);
 }
 
 int LastRunResult() { return g_last_result; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,18 @@ void SetChildConsole(ChildConsole console);
 // uses, whether they came from its command line, its settings file or the environment; a setting
 // it has not got is left out. KESTROVA_RUN is left out too (the runs set it).
 std::vector<std::string> ChildEnvironment();
+
+// While one lives (a processing run), the children get the environment built for the first of
+// them, built again only when a host environment variable is set in the meantime: the settings,
+// the drive map and the current directory the PATH is translated against are taken as they were
+// then. Scopes may nest.
+class ChildEnvironmentScope {
+ public:
+  ChildEnvironmentScope();
+  ~ChildEnvironmentScope();
+  ChildEnvironmentScope(const ChildEnvironmentScope&) = delete;
+  ChildEnvironmentScope& operator=(const ChildEnvironmentScope&) = delete;
+};
 // Pointers to the strings followed by nullptr, as posix_spawn takes an argument vector or an
 // environment; valid while the strings are.
 std::vector<char*> PointerVector(std::vector<std::string>& strings);
@@ -80,11 +93,16 @@ struct ChildCommand {
 // path, as the archiver commands of a drive map that does not hold them are stored; nullopt when none.
 std::optional<DosView::Program> FindProgram(std::string_view name);
 
+// Extensions without their dot ("ZIP"): a bare argument that ends in one of them and names a
+// regular file of the current directory reaches the child as "./" + the file's host name, so that
+// host programs neither miss it for its letter case nor take "-D.ARJ" for a switch. The caller
+// knows which files its programs take (the archives); by default none is turned.
+using BareFileExtensions = std::span<const std::string_view>;
+
 // Resolves the program on the PATH setting (a .BAT file runs under the COMSPEC interpreter with
-// "/C"), and turns arguments that are DOS paths into the host paths they name and a bare archive
-// name of the current directory into "./" + its host name. Sets error 2 and gives nullopt when the
-// program cannot be found.
-std::optional<ChildCommand> PrepareCommand(std::string_view command_line);
+// "/C"), and turns arguments that are DOS paths into the host paths they name and bare file names
+// of the given extensions as above. Sets error 2 and gives nullopt when the program cannot be found.
+std::optional<ChildCommand> PrepareCommand(std::string_view command_line, BareFileExtensions bare_files = {});
 
 // A description is read from a few hundred short lines, so an extraction for one never needs a
 // large file; a member that inflates to gigabytes must not fill the disk.
@@ -100,10 +118,12 @@ inline constexpr std::string_view kExtractionCapVariable = "KESTROVA_EXTRACT_CAP
 enum class ChildWrites { kAnySize, kExtraction };
 
 // The plain run: the program stays in memory; waits for the child's end. Returns LastRunResult().
-int RunPlain(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
+int RunPlain(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize,
+             BareFileExtensions bare_files = {});
 // The swapping run: on the host there is no memory to give up, so it starts and waits as the plain
 // run does; the child sees KESTROVA_RUN=SWAP instead of KESTROVA_RUN=PLAIN in its environment.
-int RunSwapping(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize);
+int RunSwapping(std::string_view command_line, int mode, ChildWrites writes = ChildWrites::kAnySize,
+                BareFileExtensions bare_files = {});
 // 0 only when the last child started and ended with exit code 0; its exit code, or a run_result code.
 int LastRunResult();
 // What the last child wrote on its error output when it failed under ChildConsole::kTerminal (its

@@ -7,6 +7,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/host_files.h"
+#include "runtime/resolved_names.h"
 #include "runtime/strings.h"
 
 namespace rt {
@@ -230,11 +231,14 @@ std::optional<DosView::Parsed> DosView::Parse(std::string_view path) const {
 
 std::optional<DosView::Location> DosView::LocateParsed(const Parsed& parsed) const {
   const std::string& root = drives_[parsed.drive];
+  host::ResolvedNames& known = host::KnownNames();
+  // A kept root is a directory whose names are remembered, so most names cost no host call.
+  const bool kept = known.Anchor(root);
   Location where;
   where.host = root;
   // A name found in the root proves the root is a directory, so it is looked at only when there is
   // no name or the first one is not found: one host call less for nearly every path.
-  where.exists = parsed.components.empty() ? host::IsDirectory(root) : true;
+  where.exists = kept || (parsed.components.empty() ? host::IsDirectory(root) : true);
   where.directory = where.exists;
   where.parent_exists = where.exists;
   // The root is canonical and the names hold no "..", so only a symbolic link on the way can
@@ -243,19 +247,26 @@ std::optional<DosView::Location> DosView::LocateParsed(const Parsed& parsed) con
   std::string deepest;
   for (const std::string& name : parsed.components) {
     where.parent_exists = where.exists && where.directory;
-    mode_t mode = 0;
-    std::optional<std::string> match = where.parent_exists ? host::MatchEntry(where.host, name, &mode) : std::nullopt;
-    if (!match && where.host == root) where.parent_exists = host::IsDirectory(root);
-    where.exists = match.has_value();
-    where.host = host::Join(where.host, match ? *match : name);
+    host::ResolvedNames::Answer answer;
+    if (where.parent_exists) {
+      if (std::optional<host::ResolvedNames::Answer> known_answer = kept ? known.Find(where.host, name) : std::nullopt) {
+        answer = *known_answer;
+      } else {
+        answer.match = host::MatchEntry(where.host, name, &answer.mode);
+        if (kept) known.Remember(where.host, name, answer);
+      }
+    }
+    if (!answer.match && where.host == root && !kept) where.parent_exists = host::IsDirectory(root);
+    where.exists = answer.match.has_value();
+    where.host = host::Join(where.host, answer.match ? *answer.match : name);
     where.directory = false;
     if (!where.exists) continue;
     deepest = where.host;
-    if (S_ISLNK(mode)) {
+    if (S_ISLNK(answer.mode)) {
       through_link = true;
       where.directory = host::IsDirectory(where.host);
     } else {
-      where.directory = S_ISDIR(mode);
+      where.directory = S_ISDIR(answer.mode);
     }
   }
   if (through_link && !host::Within(host::Canonical(deepest), root)) {

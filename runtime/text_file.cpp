@@ -138,7 +138,7 @@ void TextFile::SetOptions(std::string_view) {
 }
 
 void TextFile::SetToStartState() {
-  pending_.clear();
+  pending_size_ = 0;
   pending_pos_ = 0;
   read_offset_ = 0;
   last_line_ = 0;
@@ -153,16 +153,16 @@ bool TextFile::SetToStart() {
 }
 
 int TextFile::Fill() {
-  read_offset_ += pending_.size();
-  pending_.resize(kBlock);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+  read_offset_ += pending_size_;
+  pending_size_ = 0;
   pending_pos_ = 0;
-  const int64_t got = handle_->ReadAt(pending_.data(), kBlock, read_offset_);
+  const int64_t got = handle_->ReadAt(block_.get(), kBlock, read_offset_);
   if (got < 0) {
-    pending_.clear();
     SetErrorFromErrno(errno, name_);
     return -1;
   }
-  pending_.resize(static_cast<size_t>(got));
+  pending_size_ = static_cast<size_t>(got);
   return got > 0 ? 1 : 0;
 }
 
@@ -174,13 +174,13 @@ bool TextFile::Next(char* record, size_t width) {
   uint64_t length = 0;     // the whole line's length
   bool ended = false;      // an LF or a Ctrl-Z ended it
   while (!ended) {
-    if (pending_pos_ == pending_.size()) {
+    if (pending_pos_ == pending_size_) {
       const int filled = Fill();
       if (filled < 0) return false;
       if (filled == 0) break;
     }
-    const char* begin = pending_.data() + pending_pos_;
-    const size_t available = pending_.size() - pending_pos_;
+    const char* begin = block_.get() + pending_pos_;
+    const size_t available = pending_size_ - pending_pos_;
     const char* stop = std::find_if(begin, begin + available, [](char c) { return c == '\n' || c == kCtrlZ; });
     const size_t part = static_cast<size_t>(stop - begin);
     if (kept.size() <= width) kept.append(begin, std::min(part, width + 1 - kept.size()));

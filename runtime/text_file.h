@@ -80,12 +80,15 @@ class TextFile {
   std::string name_;
   std::unique_ptr<SharedHandle> handle_;
   void SetToStartState();
-  // Reads the next block into pending_: 1 read, 0 at the end of the file, -1 error (set).
+  // Reads the next block into the block buffer: 1 read, 0 at the end of the file, -1 error (set).
   int Fill();
 
-  std::string pending_;       // bytes read ahead
-  size_t pending_pos_ = 0;    // the next unread byte of pending_
-  uint64_t read_offset_ = 0;  // host offset of pending_'s first byte
+  // Bytes read ahead. Left uninitialised: most files read are a few lines, and a cleared block
+  // would cost more than reading them.
+  std::unique_ptr<char[]> block_;
+  size_t pending_size_ = 0;   // bytes of block_ read
+  size_t pending_pos_ = 0;    // the next unread byte of block_
+  uint64_t read_offset_ = 0;  // host offset of block_'s first byte
   uint64_t last_line_ = 0;
   bool at_text_end_ = false;  // a Ctrl-Z ended the text
 };

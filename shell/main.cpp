@@ -4,6 +4,7 @@
 
 #include "runtime/dos_view.h"
 #include "runtime/listing_cache.h"
+#include "runtime/resolved_names.h"
 #include "runtime/settings.h"
 #include "runtime/ui/session.h"
 #include "shell/batch_console.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   }
   rt::Dos().Init(rt::Config());
   rt::host::Listings().UseWatches();  // a long run gains; the short-lived tools go without
+  rt::host::KnownNames().UseWatches();
   kv::ClearGlobals();
   if (!kv::StartScreen(rt::Config().Switch("/BATCH"))) {
     std::fputs("kestrova needs a terminal; without one, only an unattended run with /BATCH is possible.\n", stderr);

@@ -21,6 +21,7 @@
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/listing_cache.h"
+#include "runtime/resolved_names.h"
 #include "runtime/ui/session.h"
 #include "app/archiver_detect.h"
 #include "app/globals.h"
@@ -263,6 +264,7 @@ void CompareLha(const char* what, const std::string& bin, const std::string& arc
 int main() {
   rt::ui::StartUnattended();
   rt::host::Listings().UseWatches();  // as kestrova runs
+  rt::host::KnownNames().UseWatches();
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH", "PATH=C:\\BIN"});

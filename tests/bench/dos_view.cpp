@@ -1,10 +1,14 @@
 // Benchmark of the DOS view and text layer: a search and case-insensitive opens in a directory of
-// 5,000 lower-case host names, and reading a 20 MB listing line by line.
+// 5,000 lower-case host names, a path asked again and again, and reading a 20 MB listing line by line.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "runtime/dos_view.h"
+#include "runtime/listing_cache.h"
+#include "runtime/resolved_names.h"
 #include "runtime/text_file.h"
 #include "tests/support/bench_support.h"
 #include "tests/support/temp_drives.h"
@@ -45,6 +49,34 @@ int main() {
   }
   std::printf("open by upper-case name among %d lower-case names: %.3f ms each\n", kFiles,
               Seconds(start) * 1e3 / kOpens);
+
+  // The paths of a run come again for every file: a lower-case host tree asked in upper case, and
+  // a name that is not there, each beside one lstat() of the host path (the least any lookup costs).
+  constexpr int kLookups = 20000;
+  drives.WriteFile('C', "srv/bbs/up/file.zip", "x");
+  auto lookups = [&](const char* dos, bool remembered) {
+    if (remembered) {
+      rt::host::Listings().UseWatches();
+      rt::host::KnownNames().UseWatches();
+    }
+    const Clock::time_point began = Clock::now();
+    for (int n = 0; n < kLookups; ++n) Check(rt::Dos().Locate(dos).has_value(), "locate");
+    const double each = Seconds(began) / kLookups;
+    rt::host::KnownNames().StopWatches();
+    return each;
+  };
+  for (const char* name : {"FILE.ZIP", "FILE_ID.DIZ"}) {
+    const std::string dos = std::string("C:\\SRV\\BBS\\UP\\") + name;
+    const std::string host = drives.Host('C', "srv/bbs/up/" + std::string(name));
+    struct stat st;
+    start = Clock::now();
+    for (int n = 0; n < kLookups; ++n) ::lstat(host.c_str(), &st);
+    const double floor = Seconds(start) / kLookups;
+    const double walked = lookups(dos.c_str(), false);
+    const double remembered = lookups(dos.c_str(), true);
+    std::printf("%s: lstat %.2f us, walked %.2f us (%.1f x), remembered %.2f us (%.1f x)\n", dos.c_str(), floor * 1e6,
+                walked * 1e6, walked / floor, remembered * 1e6, remembered / floor);
+  }
 
   std::string listing;
   const std::string line = "FILE.ZIP     12345  01-05-95  A description line of a file listing\r\n";

@@ -1,5 +1,8 @@
-// Benchmark: a "/BATCH" run with not-found marking over N files against a default listing of 10 x N lines.
+// Benchmark: a "/BATCH" run with not-found marking over N files against a default listing of 10 x N lines,
+// beside the least a perfect tool does for the same files.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +12,8 @@
 
 #include "engine/processing_run.h"
 #include "runtime/errors.h"
+#include "runtime/listing_cache.h"
+#include "runtime/resolved_names.h"
 #include "runtime/ui/session.h"
 #include "app/globals.h"
 #include "tests/support/settings_helper.h"
@@ -50,20 +55,48 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The least a perfect tool does for n new files of the directory from: append each one's line to
+// the listing in to and, with move, rename the file into to.
+RunTimes ReferenceLoop(const std::string& from, const std::string& to, size_t n, bool move) {
+  const double cpu_before = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  const int listing = ::open((to + "/FILES.BBS").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string name = Numbered("NEW", i, "ZIP");
+    const std::string line = name + "           4   1-01-27  Description Not Found **\r\n";
+    if (::write(listing, line.data(), line.size()) < 0) break;
+    if (move) ::rename((from + "/" + name).c_str(), (to + "/" + name).c_str());
+  }
+  ::close(listing);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return {took.count(), CpuSeconds() - cpu_before};
+}
+
+struct Figures {
+  RunTimes run;
+  RunTimes reference;
+};
+
 // Times of one run over n new files; the listing names 10 x n other files. With move, every file
-// goes to the listing's directory, which then holds n files more.
-RunTimes TimedRun(size_t n, bool move) {
+// goes to the listing's directory, which then holds n files more. The reference loop gets the
+// same files in a directory of its own.
+Figures TimedRun(size_t n, bool move) {
   kvtest::TempDrives drives("C");
   kv::ClearGlobals();
   kvtest::UseSettings({"/BATCH"});
   drives.MakeDir('C', "DATA");
   drives.MakeDir('C', "FILES");
-  for (size_t i = 0; i < n; ++i) drives.WriteFile('C', "UP/" + Numbered("NEW", i, "ZIP"), "data");
+  drives.MakeDir('C', "REF/OUT");
+  for (size_t i = 0; i < n; ++i) {
+    drives.WriteFile('C', "UP/" + Numbered("NEW", i, "ZIP"), "data");
+    drives.WriteFile('C', "REF/" + Numbered("NEW", i, "ZIP"), "data");
+  }
   std::string listing;
   for (size_t i = 0; i < 10 * n; ++i) {
     listing += Numbered("O", i, "ZIP") + "           4   1-05-95  An earlier upload\r\n";
   }
   drives.WriteFile('C', "FILES/FILES.BBS", listing);
+  drives.WriteFile('C', "REF/OUT/FILES.BBS", listing);
   if (!kvtest::CreateDataFiles()) std::fprintf(stderr, "cannot create the data files: %s\n", rt::ErrorText().c_str());
   AddUnmatchedKeywords();
   kvtest::UsePlainRun();
@@ -77,7 +110,7 @@ RunTimes TimedRun(size_t n, bool move) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const double cpu = CpuSeconds() - cpu_before;
   kv::ClearGlobals();
-  return {took.count(), cpu};
+  return {{took.count(), cpu}, ReferenceLoop(drives.Host('C', "REF"), drives.Host('C', "REF/OUT"), n, move)};
 }
 
 void Report(const char* title, bool move) {
@@ -85,9 +118,14 @@ void Report(const char* title, bool move) {
   RunTimes times[std::size(kSizes)];
   std::printf("%s\n", title);
   for (size_t i = 0; i < std::size(kSizes); ++i) {
-    times[i] = TimedRun(kSizes[i], move);
+    const Figures figures = TimedRun(kSizes[i], move);
+    times[i] = figures.run;
+    const RunTimes& reference = figures.reference;
     std::printf("  N = %6zu: %8.3f s  %7.3f ms per file;  CPU %8.3f s  %7.3f ms per file\n", kSizes[i], times[i].wall,
                 1000.0 * times[i].wall / kSizes[i], times[i].cpu, 1000.0 * times[i].cpu / kSizes[i]);
+    std::printf("            reference (append%s): %7.3f ms per file, CPU %7.3f ms;  run / reference: wall %.1f, CPU %.1f\n",
+                move ? " + rename" : "", 1000.0 * reference.wall / kSizes[i], 1000.0 * reference.cpu / kSizes[i],
+                times[i].wall / reference.wall, times[i].cpu / reference.cpu);
     std::fflush(stdout);
   }
   for (size_t i = 1; i < std::size(kSizes); ++i) {
@@ -100,6 +138,9 @@ void Report(const char* title, bool move) {
 
 int main() {
   rt::ui::StartUnattended();
+  // As kestrova runs: listings and resolved names follow change notices.
+  rt::host::Listings().UseWatches();
+  rt::host::KnownNames().UseWatches();
   std::printf("processing run, /BATCH, not-found marking, default listing of 10 x N lines\n");
   Report("listed, files stay in the processing directory:", false);
   Report("listed and moved into the listing's directory:", true);

@@ -120,6 +120,34 @@ TEST_F(ChildEnvironmentTest, PathAndDrivesInTheFormsAChildCanUse) {
   }
 }
 
+TEST_F(ChildEnvironmentTest, AScopeKeepsTheSettingsButNotWhatDiffersPerRun) {
+  StartWith({"DRIVE_C=" + root_, "PATH=C:\\BIN"});
+  const rt::ChildEnvironmentScope scope;
+  recorder_.ClearRuns();
+  ASSERT_EQ(0, rt::RunPlain("ARJ L X.ARJ", rt::screen_mode::kLeaveDisplay));
+  {
+    // A variable set by the program in the meantime reaches the next child all the same.
+    HostVariables later(std::map<std::string, std::string>{{"COMSPEC", "C:\\BIN\\KVCMD"}});
+    ASSERT_EQ(0, rt::RunSwapping("ARJ L X.ARJ", rt::screen_mode::kLeaveDisplay));
+  }
+  ASSERT_EQ(0, rt::RunPlain("ARJ L X.ARJ", rt::screen_mode::kLeaveDisplay));
+  const std::vector<kvtest::RecordedRun> runs = recorder_.Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  struct Seen {
+    const char* run;
+    const char* comspec;  // "" when not set
+  };
+  const Seen expected[] = {{"PLAIN", ""}, {"SWAP", "C:\\BIN\\KVCMD"}, {"PLAIN", ""}};
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("child " + std::to_string(i + 1));
+    std::map<std::string, std::string> env = runs[i].env;
+    EXPECT_EQ(runs[i].run, expected[i].run);
+    EXPECT_EQ(env.count("COMSPEC") ? env["COMSPEC"] : "", expected[i].comspec);
+    EXPECT_EQ(env["DRIVE_C"], root_);
+    EXPECT_EQ(env["PATH"], host_path_);
+  }
+}
+
 TEST_F(ChildEnvironmentTest, BuildingItLeavesAPendingErrorAsItWas) {
   StartWith({"DRIVE_C=" + root_, "PATH=Q:\\UNMAPPED;C:\\BIN"});
   rt::SetErrorText(5, "Access Denied", "C:\\FILES.BBS");

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The archive extensions the callers of archivers hand down.
+constexpr std::string_view kArchives[] = {"ARJ", "ZIP"};
+
 class ChildProgramTest : public ::testing::Test {
  protected:
   ChildProgramTest() : recorder_(drives_.Host('C', "bin")) {
@@ -68,10 +71,12 @@ TEST_F(ChildProgramTest, PreparesTheArgumentsHostProgramsNeed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::optional<rt::ChildCommand> command = rt::PrepareCommand(c.line);
+    std::optional<rt::ChildCommand> command = rt::PrepareCommand(c.line, kArchives);
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(c.argv, command->argv);
   }
+  // Bare names are turned only for the extensions handed down.
+  EXPECT_EQ((std::vector<std::string>{"ARJ", "E", "TOOLS.ARJ"}), rt::PrepareCommand("ARJ E TOOLS.ARJ")->argv);
   EXPECT_EQ(root + "/bin/pkunzip", rt::PrepareCommand("PKUNZIP.EXE X")->program);
 }
 
@@ -100,8 +105,9 @@ TEST_F(ChildProgramTest, AProgramThatCannotBeFoundDoesNotRun) {
 }
 
 TEST_F(ChildProgramTest, TheChildRunsInTheCurrentDirectoryWithoutStandardInput) {
-  EXPECT_EQ(0, rt::RunPlain("PKUNZIP -- -+ -O -3 TOOLS.ARJ FILE_ID.DIZ", rt::screen_mode::kHandOver));
-  EXPECT_EQ(0, rt::RunSwapping("ARJ E -y TOOLS.ARJ", rt::screen_mode::kBlankFirst));
+  EXPECT_EQ(0, rt::RunPlain("PKUNZIP -- -+ -O -3 TOOLS.ARJ FILE_ID.DIZ", rt::screen_mode::kHandOver,
+                            rt::ChildWrites::kAnySize, kArchives));
+  EXPECT_EQ(0, rt::RunSwapping("ARJ E -y TOOLS.ARJ", rt::screen_mode::kBlankFirst, rt::ChildWrites::kAnySize, kArchives));
   std::vector<kvtest::RecordedRun> runs = recorder_.Runs();
   ASSERT_EQ(2u, runs.size());
   EXPECT_EQ("PLAIN", runs[0].run);
