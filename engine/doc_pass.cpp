@@ -160,7 +160,7 @@ void DebugSwitchNote(std::string_view text) {
 
 }  // namespace
 
-void ExtractDocAsDiz() {
+void ExtractDocAsDiz(RunState& run) {
   const std::string archive = WorkQueue.buffer.EntryName.str();
   const std::optional<ArchiveKind> kind = KindOf(archive);
   if (!kind) return;
@@ -188,11 +188,11 @@ void ExtractDocAsDiz() {
   CheckOpenFile(KeyFile);
   DebugSwitchNote("Done unarchiving file");
   DiscardOverCapFile(kDizName);
-  LoadExtractedDiz();
+  LoadExtractedDiz(run);
   WorkTextFile.Close();
   RemoveEveryCase(kDizName);
 }
 
-void CheckArchivesForReadme() { DescribeFromArchives("README", ExtractDocAsDiz); }
+void CheckArchivesForReadme(RunState& run) { DescribeFromArchives(run, "README", ExtractDocAsDiz); }
 
 }  // namespace kv

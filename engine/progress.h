@@ -26,19 +26,7 @@ bool TakeWaitingKey();
 // True when no operator can answer (a "/BATCH" run without a terminal).
 bool RunsUnattended();
 
-// Repaints every field of the current window (the one a CurrentWindowScope names; none: nothing).
-void RepaintCurrentWindow();
-
-// Makes a window the current one for as long as the scope lives.
-class CurrentWindowScope {
- public:
-  explicit CurrentWindowScope(rt::ui::Window& window);
-  ~CurrentWindowScope();
-  CurrentWindowScope(const CurrentWindowScope&) = delete;
-  CurrentWindowScope& operator=(const CurrentWindowScope&) = delete;
-
- private:
-  rt::ui::Window* previous_;
-};
+// Repaints every field of the window while it is open; none: nothing.
+void RepaintWindow(rt::ui::Window* window);
 
 }  // namespace kv
