@@ -118,7 +118,7 @@ bool WriteTempBatchFile(ArchiveKind kind, std::string_view archive) {
   for (size_t i = 0; i < lines.size(); ++i) {
     OUT.LINE = lines[i];
     written = OutFile.Add(OUT) && written;
-    if (i == 0 || i == 2) ShowFileError(kBatchWriteCause);
+    if (i == 0 || i == 2) ReportFileError(archive, kBatchWriteCause);
   }
   OutFile.Close();
   return written;

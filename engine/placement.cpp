@@ -94,7 +94,7 @@ PlacementNote NoteBeforeEntry(const Destination& destination) {
 // Writes the note to the journal; a failure is reported.
 bool NoteInJournal(RunState& run, const PlacementNote& note, NoteDurability durability) {
   if (run.journal.Write(note, durability)) return true;
-  ShowFileError("Writing the placement journal");
+  ReportFileError(NotListed(), "Writing the placement journal");
   return false;
 }
 
