@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/file_problem.h"
 #include "engine/progress.h"
 #include "runtime/child_program.h"
 #include "runtime/dos_view.h"
@@ -95,7 +96,7 @@ bool WriteDescriptionFile() {
   OutFile.Close();
   rt::TextFile::Remove(name);
   if (!OutFile.Create(name) || !OutFile.Open(name, rt::open_mode::kReadWriteDenyWrite)) {
-    ShowFileError("Opening FILE_ID.DIZ for output");
+    ReportFileError(WorkQueue.buffer.EntryName.clipped(), "Opening FILE_ID.DIZ for output");
     return false;
   }
   bool written = true;

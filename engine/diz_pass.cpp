@@ -94,7 +94,7 @@ void LoadDizLines() {
   }
 }
 
-void ExtractDizFromArchive() {
+void ExtractDizFromArchive(RunState& run) {
   WorkTextFileName = kDizName;
   // A FILE_ID.DIZ that could not be removed would be read as this archive's description.
   if (!RemoveDiz()) return;
@@ -105,30 +105,30 @@ void ExtractDizFromArchive() {
   UnarchiveFile(WorkQueue.buffer.EntryName.view());
   WorkTextFileName = kDizName;
   DebugWait("Done unarchiving file");
-  LoadExtractedDiz();
+  LoadExtractedDiz(run);
   RemoveDiz();
 }
 
-void LoadExtractedDiz() {
+void LoadExtractedDiz(RunState& run) {
   if (WorkTextFile.Open(kDizName, rt::open_mode::kReadWriteDenyWrite)) {
     LoadDizLines();
   } else if (rt::ErrorCode() != rt::err::kFileNotFound) {
-    ReportUnreadableSource(std::string(kDizName) + " of " + WorkQueue.buffer.EntryName.str());
+    ReportUnreadableSource(run, std::string(kDizName) + " of " + WorkQueue.buffer.EntryName.str());
   }
 }
 
-void DescribeFromArchives(std::string_view what, void (*extract)()) {
-  WalkWorkQueue([what, extract] {
+void DescribeFromArchives(RunState& run, std::string_view what, void (*extract)(RunState&)) {
+  WalkWorkQueue([&run, what, extract] {
     const std::string name = WorkQueue.buffer.EntryName.str();
     ShowStepLine("Checking for " + std::string(what) + " in " + name);
     DescriptionLineQueue.Free();
-    extract();
+    extract(run);
     if (DescriptionLineQueue.Count() == 0) return;
     ShowStepLine("Found " + std::string(what) + " in " + name);
-    AddFileWithDescription();
+    AddFileWithDescription(run);
   });
 }
 
-void CheckArchivesForDiz() { DescribeFromArchives(kDizName, ExtractDizFromArchive); }
+void CheckArchivesForDiz(RunState& run) { DescribeFromArchives(run, kDizName, ExtractDizFromArchive); }
 
 }  // namespace kv

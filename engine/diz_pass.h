@@ -5,6 +5,8 @@
 
 namespace kv {
 
+struct RunState;
+
 // The name under which the archivers extract the description and under which it is read back.
 inline constexpr const char* kDizName = "FILE_ID.DIZ";
 
@@ -16,7 +18,7 @@ bool RemoveEveryCase(std::string_view name);
 // For the current WorkQueue record: extracts FILE_ID.DIZ from the archive (chosen by EntryExt) and
 // appends its lines to DescriptionLineQueue. Afterwards WorkTextFileName holds "FILE_ID.DIZ",
 // WorkTextFile is closed, and no FILE_ID.DIZ lies in the current directory.
-void ExtractDizFromArchive();
+void ExtractDizFromArchive(RunState& run);
 
 // Appends the lines of the open WorkTextFile, read from its start, to DescriptionLineQueue: short
 // lines unchanged while the queue holds at most 3 x CON.MAXLINES lines, longer ones wrapped.
@@ -24,10 +26,10 @@ void LoadDizLines();
 
 // Loads the extracted FILE_ID.DIZ of the current directory, when there is one, by LoadDizLines; one
 // that was extracted but cannot be read is reported as an unreadable description.
-void LoadExtractedDiz();
+void LoadExtractedDiz(RunState& run);
 
 // Walks WorkQueue showing "Checking for <what> in NAME" for each entry, fills DescriptionLineQueue
 // afresh with extract and, when that found lines, shows "Found <what> in NAME" and places the file.
-void DescribeFromArchives(std::string_view what, void (*extract)());
+void DescribeFromArchives(RunState& run, std::string_view what, void (*extract)(RunState&));
 
 }  // namespace kv

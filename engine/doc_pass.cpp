@@ -118,7 +118,7 @@ bool WriteTempBatchFile(ArchiveKind kind, std::string_view archive) {
   for (size_t i = 0; i < lines.size(); ++i) {
     OUT.LINE = lines[i];
     written = OutFile.Add(OUT) && written;
-    if (i == 0 || i == 2) ShowFileError(kBatchWriteCause);
+    if (i == 0 || i == 2) ReportFileError(archive, kBatchWriteCause);
   }
   OutFile.Close();
   return written;
@@ -160,7 +160,7 @@ void DebugSwitchNote(std::string_view text) {
 
 }  // namespace
 
-void ExtractDocAsDiz() {
+void ExtractDocAsDiz(RunState& run) {
   const std::string archive = WorkQueue.buffer.EntryName.str();
   const std::optional<ArchiveKind> kind = KindOf(archive);
   if (!kind) return;
@@ -188,11 +188,11 @@ void ExtractDocAsDiz() {
   CheckOpenFile(KeyFile);
   DebugSwitchNote("Done unarchiving file");
   DiscardOverCapFile(kDizName);
-  LoadExtractedDiz();
+  LoadExtractedDiz(run);
   WorkTextFile.Close();
   RemoveEveryCase(kDizName);
 }
 
-void CheckArchivesForReadme() { DescribeFromArchives("README", ExtractDocAsDiz); }
+void CheckArchivesForReadme(RunState& run) { DescribeFromArchives(run, "README", ExtractDocAsDiz); }
 
 }  // namespace kv

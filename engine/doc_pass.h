@@ -3,6 +3,8 @@
 
 namespace kv {
 
+struct RunState;
+
 // The batch file that unpacks the documents and its scratch directory, both in the processing directory.
 inline constexpr const char* kTempBatchName = "KVTEMP.BAT";
 inline constexpr const char* kScratchDirectoryName = "KVTMP$$$.$$$";
@@ -16,6 +18,6 @@ inline constexpr const char* kScratchDirectoryName = "KVTMP$$$.$$$";
 // made is gone afterwards, with anything an archiver left in it.
 // Afterwards OutFileName holds "KVTEMP.BAT", WorkTextFileName "FILE_ID.DIZ", and neither file
 // lies in the current directory. A name of no known archive kind is left alone.
-void ExtractDocAsDiz();
+void ExtractDocAsDiz(RunState& run);
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/progress.h"
+#include "engine/run_state.h"
 #include "runtime/errors.h"
 #include "runtime/settings.h"
 #include "app/globals.h"
@@ -26,11 +27,6 @@ bool ShowProblem(std::string_view text) {
   return true;
 }
 
-bool& SourceUnread() {
-  static bool unread = false;
-  return unread;
-}
-
 }  // namespace
 
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
@@ -49,15 +45,11 @@ rt::Byte ReportFileError(std::string_view file_name, std::string_view cause) {
   return 1;
 }
 
-void ReportUnreadableSource(std::string_view name) {
-  SourceUnread() = true;
+void ReportUnreadableSource(RunState& run, std::string_view name) {
+  run.source_unread = true;
   const std::string reason = rt::ErrorText();
   ReportFileProblem("Could not read " + std::string(name) + ": " + reason, name, "could not be read.", reason);
 }
-
-bool AnySourceUnread() { return SourceUnread(); }
-
-void ForgetUnreadSources() { SourceUnread() = false; }
 
 void ReportRunProblem(std::string_view text, std::string_view name) {
   const std::string whole = std::string(text) + " " + std::string(name);

@@ -7,6 +7,8 @@
 
 namespace kv {
 
+struct RunState;
+
 // Every report below shows its text on the step line; a "/BATCH" run writes it as one line on
 // standard error, where each DOS path it names is followed by its host path.
 
@@ -24,11 +26,9 @@ void NoteFileProblem(std::string_view step_text);
 rt::Byte ReportFileError(std::string_view file_name, std::string_view cause);
 
 // Reports a file that should hold descriptions (a TIC, a text listing, an extracted FILE_ID.DIZ or
-// document) and that cannot be read. The run then describes no file as not found and deletes
-// none: files that stay undescribed wait for the next run, which can read it.
-void ReportUnreadableSource(std::string_view name);
-bool AnySourceUnread();
-void ForgetUnreadSources();
+// document) and that cannot be read, and notes it in the run, which then describes no file as not
+// found and deletes none: files that stay undescribed wait for the next run, which can read it.
+void ReportUnreadableSource(RunState& run, std::string_view name);
 
 // Shows text and name on the step line and in the message box, the name over two lines so that
 // it is shown whole; a "/BATCH" run writes them to standard error instead of the box.

@@ -1,7 +1,6 @@
 // Appending one entry to a file listing shared with the BBS: open deny-write, add, close at once.
 #include "engine/listing_writer.h"
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -9,6 +8,7 @@
 #include "engine/file_problem.h"
 #include "engine/placement_journal.h"
 #include "engine/progress.h"
+#include "engine/run_state.h"
 #include "runtime/dos_view.h"
 #include "runtime/errors.h"
 #include "runtime/strings.h"
@@ -20,20 +20,11 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{100};
 
-// Listings that failed to open or to take an entry in this run: reported once, then skipped.
-std::set<std::string>& UnwritableListings() {
-  static std::set<std::string> names;
-  return names;
-}
-
 // One spelling per listing, so that C:\FILES\FILES.BBS and files.bbs in C:\FILES count as one.
 std::string ListingKey(std::string_view listing) {
   const std::optional<std::string> full = rt::Dos().FullPath(listing);
   return rt::Upper(full ? *full : std::string(listing));
 }
-
-// The file being placed, which each report of its listing names.
-std::string NotListed() { return WorkQueue.buffer.EntryName.str() + " not listed"; }
 
 bool Opened() { return rt::ErrorCode() == rt::err::kNone || rt::ErrorCode() == rt::err::kFileAlreadyOpen; }
 
@@ -70,11 +61,11 @@ bool EndTornLine() {
 
 }  // namespace
 
-void ForgetUnwritableListings() { UnwritableListings().clear(); }
+std::string NotListed() { return WorkQueue.buffer.EntryName.str() + " not listed"; }
 
-bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_limit) {
+bool OpenListing(RunState& run, std::string_view listing, std::chrono::milliseconds unattended_limit) {
   PcbFile.Close();
-  if (UnwritableListings().count(ListingKey(listing)) > 0) {
+  if (run.unwritable_listings.count(ListingKey(listing)) > 0) {
     NoteFileProblem("Not listed: " + std::string(listing) + " failed earlier in this run - " +
                     WorkQueue.buffer.EntryName.str());
     return false;
@@ -89,7 +80,7 @@ bool OpenListing(std::string_view listing, std::chrono::milliseconds unattended_
   if (Opened()) return true;
   const bool held = rt::Error().lock_conflict;
   ReportFileError(NotListed(), "Opening " + std::string(listing));
-  if (!held) UnwritableListings().insert(ListingKey(listing));
+  if (!held) run.unwritable_listings.insert(ListingKey(listing));
   return false;
 }
 
@@ -102,7 +93,8 @@ std::string EntryBytes(const std::vector<PcbRecord>& lines) {
   return bytes;
 }
 
-bool WriteListingLines(std::string_view listing, const std::vector<PcbRecord>& lines, uint64_t size_before) {
+bool WriteListingLines(RunState& run, std::string_view listing, const std::vector<PcbRecord>& lines,
+                       uint64_t size_before) {
   bool written = EndTornLine();
   for (size_t i = 0; written && i < lines.size(); ++i) {
     if (i > 0) ReachPlacementStep(PlacementStep::kLineWritten);
@@ -112,7 +104,7 @@ bool WriteListingLines(std::string_view listing, const std::vector<PcbRecord>& l
   ReportFileError(NotListed(), "Error writing to file listing " + std::string(listing));
   // Half an entry would glue the next one to it: the listing goes back to how it was.
   PcbFile.Truncate(size_before);
-  UnwritableListings().insert(ListingKey(listing));
+  run.unwritable_listings.insert(ListingKey(listing));
   return false;
 }
 

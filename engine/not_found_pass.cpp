@@ -10,33 +10,30 @@
 
 namespace kv {
 
-void AddGifInfoToUndescribed() {
-  WalkWorkQueue([] {
+void AddGifInfoToUndescribed(RunState& run) {
+  WalkWorkQueue([&run] {
     DescriptionLineQueue.Free();
     if (WorkQueue.buffer.EntryExt != "GIF") return;
     ShowStepLine("Adding Image Information for " + WorkQueue.buffer.EntryName.str());
     ReadGifImageInfo();
-    if (DescriptionLineQueue.Count() > 0) AddFileWithDescription();
+    if (DescriptionLineQueue.Count() > 0) AddFileWithDescription(run);
   });
 }
 
-void MarkNoDescription() {
-  WalkWorkQueue([] {
+void MarkNoDescription(RunState& run) {
+  WalkWorkQueue([&run] {
     ShowStepLine("No description for " + WorkQueue.buffer.EntryName.str());
     DescriptionLineQueue.Free();
     WrapDescriptionLines(NotFoundMarker);
-    AddFileWithDescription();
+    AddFileWithDescription(run);
   });
 }
 
 void DeleteUndescribedFiles() {
   while (WorkQueue.Count() > 0) {
     if (!WorkQueue.Get(1)) return;
-    // A file whose entry could not be written stays on the disk for the next run.
-    if (!PlacementFailed(WorkQueue.buffer.EntryName.view())) {
-      WorkTextFile.Close();
-      rt::TextFile::Remove(WorkQueue.buffer.EntryName.clipped());
-    }
+    WorkTextFile.Close();
+    rt::TextFile::Remove(WorkQueue.buffer.EntryName.clipped());
     if (!WorkQueue.Delete()) return;
   }
 }

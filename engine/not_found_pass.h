@@ -5,14 +5,16 @@
 
 namespace kv {
 
+struct RunState;
+
 // The description of a file for which no description was found.
 inline constexpr std::string_view NotFoundMarker = "** Description Not Found **";
 
 // Places every GIF left with its image information as its description.
-void AddGifInfoToUndescribed();
+void AddGifInfoToUndescribed(RunState& run);
 // Places every file left with the not-found marker as its description.
-void MarkNoDescription();
-// Deletes every file left from the disk, except files whose placement failed in this run.
+void MarkNoDescription(RunState& run);
+// Deletes every file left from the disk; a file whose placement failed has left the queue already.
 void DeleteUndescribedFiles();
 
 }  // namespace kv

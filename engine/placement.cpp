@@ -2,7 +2,6 @@
 #include "engine/placement.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/listing_writer.h"
 #include "engine/placement_journal.h"
 #include "engine/progress.h"
+#include "engine/run_state.h"
 #include "engine/work_queue.h"
 #include "runtime/dates.h"
 #include "runtime/dos_view.h"
@@ -26,17 +26,6 @@
 
 namespace kv {
 namespace {
-
-std::set<std::string>& FailedPlacements() {
-  static std::set<std::string> names;
-  return names;
-}
-
-// The layout that CON.FORMAT gave when the run started.
-ListingLayout& RunListingLayout() {
-  static ListingLayout layout = ListingLayout::kPcBoard;
-  return layout;
-}
 
 void DropLinesBeyondLimit() {
   while (DescriptionLineQueue.Count() > CON.MAXLINES) {
@@ -103,9 +92,9 @@ PlacementNote NoteBeforeEntry(const Destination& destination) {
 }
 
 // Writes the note to the journal; a failure is reported.
-bool NoteInJournal(const PlacementNote& note, NoteDurability durability) {
-  if (WriteJournal(note, durability)) return true;
-  ShowFileError("Writing the placement journal");
+bool NoteInJournal(RunState& run, const PlacementNote& note, NoteDurability durability) {
+  if (run.journal.Write(note, durability)) return true;
+  ReportFileError(NotListed(), "Writing the placement journal");
   return false;
 }
 
@@ -127,15 +116,15 @@ bool NextRunDropsIt(const PlacementNote& note) {
 // the cache, as nothing but a kill is guarded against there. Any other note is on disk before the
 // entry: otherwise a crash of the host could keep the entry of a file that never moved, and no
 // note telling the next run to take it back.
-bool WriteNotedEntry(PlacementNote& note) {
-  const std::vector<PcbRecord> lines = ListingLines(WorkQueue.buffer, DescriptionLineQueue, RunListingLayout());
+bool WriteNotedEntry(RunState& run, PlacementNote& note) {
+  const std::vector<PcbRecord> lines = ListingLines(WorkQueue.buffer, DescriptionLineQueue, run.layout);
   const bool dropped_next_run = NextRunDropsIt(note);
-  if (dropped_next_run && lines.size() == 1) return WriteListingLines(note.listing, lines, note.size_before);
+  if (dropped_next_run && lines.size() == 1) return WriteListingLines(run, note.listing, lines, note.size_before);
   note.entry = EntryBytes(lines);
-  if (!NoteInJournal(note, dropped_next_run ? NoteDurability::kCached : NoteDurability::kOnDisk)) return false;
+  if (!NoteInJournal(run, note, dropped_next_run ? NoteDurability::kCached : NoteDurability::kOnDisk)) return false;
   ReachPlacementStep(PlacementStep::kJournalWritten);
-  const bool written = WriteListingLines(note.listing, lines, note.size_before);
-  if (!written) ClearJournal();
+  const bool written = WriteListingLines(run, note.listing, lines, note.size_before);
+  if (!written) run.journal.Clear();
   return written;
 }
 
@@ -159,7 +148,7 @@ bool TargetFree(const Destination& destination, std::string& target) {
 }
 
 // Opens the destination listing and appends the entry; false when the entry was not written.
-bool WriteEntry(const Destination& destination, PlacementNote& note) {
+bool WriteEntry(RunState& run, const Destination& destination, PlacementNote& note) {
   if (rt::Clip(destination.listing).empty()) {
     ReportFileProblem("No listing name, file not listed: " + WorkQueue.buffer.EntryName.str(),
                       WorkQueue.buffer.EntryName.str(), "has a blank listing name.", "File not listed.");
@@ -173,16 +162,16 @@ bool WriteEntry(const Destination& destination, PlacementNote& note) {
   WorkTextFile.Close();
   PcbFile.Close();
   DebugNote("Adding description to " + destination.listing);
-  if (!OpenListing(destination.listing)) return false;
+  if (!OpenListing(run, destination.listing)) return false;
   note = NoteBeforeEntry(destination);
-  const bool written = WriteNotedEntry(note);
+  const bool written = WriteNotedEntry(run, note);
   PcbFile.Close();
   return written;
 }
 
 // Moves the file to its target (none: it stays); a failure is reported and takes the entry back
 // off its listing, so that the file is placed again by the next run.
-bool MoveFile(const std::string& target, const PlacementNote& note) {
+bool MoveFile(RunState& run, const std::string& target, const PlacementNote& note) {
   if (target.empty()) return true;
   const std::string name = WorkQueue.buffer.EntryName.str();
   DebugNote("Moving file " + name + " to " + target);
@@ -192,7 +181,7 @@ bool MoveFile(const std::string& target, const PlacementNote& note) {
   const std::string reason = rt::ErrorText();
   ReportFileProblem(name + " not moved to " + target + ": " + reason, target, reason, "File not moved.");
   // A note that could not be acted on stays for the next run to finish.
-  if (UndoNotedEntry(note)) ClearJournal();
+  if (UndoNotedEntry(note)) run.journal.Clear();
   return false;
 }
 
@@ -205,22 +194,14 @@ void DeleteFromTable(const std::string& queue_name) {
 
 // A file that could not be placed leaves the queue and stays where it is, for the next run: a
 // later pass must not list it under a description it was not meant to get.
-void Fail(const std::string& queue_name) {
-  FailedPlacements().insert(queue_name);
+void Fail(RunState& run, const std::string& queue_name) {
+  run.failed_placements.insert(queue_name);
   DropWorkEntry(queue_name);
 }
 
 }  // namespace
 
-void ForgetFailedPlacements() { FailedPlacements().clear(); }
-
-void UseListingLayout(ListingLayout layout) { RunListingLayout() = layout; }
-
-bool PlacementFailed(std::string_view name) { return FailedPlacements().count(std::string(rt::Clip(name))) > 0; }
-
-bool AnyPlacementFailed() { return !FailedPlacements().empty(); }
-
-void AddFileWithDescription() {
+void AddFileWithDescription(RunState& run) {
   std::string queue_name = WorkQueue.buffer.EntryName.str();
   FinishDescription();
   if (!CON.ADDFILE.blank()) {
@@ -235,19 +216,19 @@ void AddFileWithDescription() {
   const Destination destination = ChooseDestination();
   std::string target;
   PlacementNote note;
-  if (!TargetFree(destination, target) || !WriteEntry(destination, note)) {
-    Fail(queue_name);
+  if (!TargetFree(destination, target) || !WriteEntry(run, destination, note)) {
+    Fail(run, queue_name);
     return;
   }
   ReachPlacementStep(PlacementStep::kEntryWritten);
-  if (!MoveFile(target, note)) {
-    Fail(queue_name);
+  if (!MoveFile(run, target, note)) {
+    Fail(run, queue_name);
     return;
   }
   ReachPlacementStep(PlacementStep::kMoved);
-  ClearJournal();
+  run.journal.Clear();
   DeleteFromTable(queue_name);
-  RepaintCurrentWindow();
+  RepaintWindow(run.window);
   TIC = TicRecord{};
   KEY = KeyRecord{};
 }

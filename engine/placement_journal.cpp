@@ -30,61 +30,15 @@ constexpr off_t kLargestNote = 64 * 1024;
 constexpr std::string_view kMagic = "KVPLACE1";
 constexpr size_t kHashBytes = 16;
 
+// Set by a fault-injection test for every run of its process, so it belongs to no one run.
 PlacementStepWatcher& Watcher() {
   static PlacementStepWatcher watcher = nullptr;
   return watcher;
 }
 
-// The journal of the current directory, kept open from its first use until the run ends.
-struct Journal {
-  std::string host_path;
-  int fd = -1;
-  std::string refusal;  // why the file there is not taken as a journal
-};
-
-Journal& TheJournal() {
-  static Journal journal;
-  return journal;
-}
-
 std::string HostPathHere() {
   const std::optional<std::string> dir = rt::Dos().HostPath(rt::Dos().CurrentDirectory());
   return dir ? host::Join(*dir, kJournalHostName) : std::string();
-}
-
-void Release(Journal& journal) {
-  if (journal.fd >= 0) ::close(journal.fd);
-  journal = Journal{};
-}
-
-// The journal of the current directory, opened without following a link or waiting on a FIFO;
-// anything but a small regular file is refused. Null when there is none (and create is false) or
-// when it was refused (refusal set).
-Journal* OpenHere(bool create) {
-  Journal& journal = TheJournal();
-  const std::string path = HostPathHere();
-  if (journal.host_path == path && (journal.fd >= 0 || !journal.refusal.empty())) {
-    return journal.fd >= 0 ? &journal : nullptr;
-  }
-  Release(journal);
-  if (path.empty()) return nullptr;
-  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
-  const int fd = host::Open(path.c_str(), flags, 0660);
-  if (fd < 0) {
-    if (errno == ENOENT && !create) return nullptr;
-    journal.host_path = path;
-    journal.refusal = std::strerror(errno);
-    return nullptr;
-  }
-  struct stat st {};
-  journal.host_path = path;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestNote) {
-    ::close(fd);
-    journal.refusal = S_ISREG(st.st_mode) ? "too large for a journal" : "not a regular file";
-    return nullptr;
-  }
-  journal.fd = fd;
-  return &journal;
 }
 
 std::string HashOf(std::string_view body) {
@@ -294,54 +248,79 @@ std::string Joined(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-bool WriteJournal(const PlacementNote& note, NoteDurability durability) {
-  Journal* journal = OpenHere(true);
-  if (journal == nullptr) {
-    const std::string& refusal = TheJournal().refusal;
-    rt::SetError(rt::err::kAccessDenied, TheJournal().host_path + (refusal.empty() ? "" : ": " + refusal));
+// Opened without following a link or waiting on a FIFO; anything but a small regular file is refused.
+bool PlacementJournal::OpenHere(bool create) {
+  const std::string path = HostPathHere();
+  if (host_path_ == path && (fd_ >= 0 || !refusal_.empty())) return fd_ >= 0;
+  Release();
+  if (path.empty()) return false;
+  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+  const int fd = host::Open(path.c_str(), flags, 0660);
+  if (fd < 0) {
+    if (errno == ENOENT && !create) return false;
+    host_path_ = path;
+    refusal_ = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  host_path_ = path;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestNote) {
+    ::close(fd);
+    refusal_ = S_ISREG(st.st_mode) ? "too large for a journal" : "not a regular file";
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void PlacementJournal::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  host_path_.clear();
+  fd_ = -1;
+  refusal_.clear();
+}
+
+bool PlacementJournal::Write(const PlacementNote& note, NoteDurability durability) {
+  if (!OpenHere(true)) {
+    rt::SetError(rt::err::kAccessDenied, host_path_ + (refusal_.empty() ? "" : ": " + refusal_));
     return false;
   }
   const std::string text = NoteText(note);
   // A note is written over the one before, so that no kill finds the journal empty or cut; the
   // length and hash of its body tell a whole note from one a crash of the host tore. fdatasync
   // still writes the size that reading the note back needs; only the times are skipped.
-  const bool written =
-      host::WriteAt(journal->fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-      (durability == NoteDurability::kCached || host::Fdatasync(journal->fd) == 0);
-  if (!written) rt::SetErrorFromErrno(errno ? errno : EIO, journal->host_path);
+  const bool written = host::WriteAt(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                       (durability == NoteDurability::kCached || host::Fdatasync(fd_) == 0);
+  if (!written) rt::SetErrorFromErrno(errno ? errno : EIO, host_path_);
   return written;
 }
 
-void ClearJournal() {
-  Journal* journal = OpenHere(false);
-  if (journal != nullptr) host::Ftruncate(journal->fd, 0);
+void PlacementJournal::Clear() {
+  if (OpenHere(false)) host::Ftruncate(fd_, 0);
 }
 
-void CloseJournal() {
-  Journal& journal = TheJournal();
-  if (journal.fd >= 0) host::Unlink(journal.host_path.c_str());
-  Release(journal);
+void PlacementJournal::Close() {
+  if (fd_ >= 0) host::Unlink(host_path_.c_str());
+  Release();
 }
 
-std::string ReplayJournal() {
-  Release(TheJournal());
-  Journal* journal = OpenHere(false);
+std::string PlacementJournal::Replay() {
+  Release();
   std::vector<std::string> done;
-  if (journal == nullptr) {
-    if (!TheJournal().refusal.empty()) {
-      done.push_back("Placement journal " + TheJournal().host_path + " refused (" + TheJournal().refusal +
-                     "), nothing undone");
+  if (!OpenHere(false)) {
+    if (!refusal_.empty()) {
+      done.push_back("Placement journal " + host_path_ + " refused (" + refusal_ + "), nothing undone");
     }
-  } else if (const std::optional<std::string> text = ReadWhole(journal->fd); text && !text->empty()) {
+  } else if (const std::optional<std::string> text = ReadWhole(fd_); text && !text->empty()) {
     const std::optional<PlacementNote> note = ParseNote(*text);
-    const std::optional<Places> places = note ? ProvePlaces(*note, journal->host_path) : std::nullopt;
+    const std::optional<Places> places = note ? ProvePlaces(*note, host_path_) : std::nullopt;
     if (!note) {
-      done.push_back("Placement journal " + journal->host_path + " damaged, nothing undone");
+      done.push_back("Placement journal " + host_path_ + " damaged, nothing undone");
     } else if (!places) {
       done.push_back("Placement journal names no placement of this directory, nothing undone: " + note->source);
     } else {
       FinishPlacement(*note, *places, done);
-      ClearJournal();
+      Clear();
     }
   }
   const std::string all = Joined(done);

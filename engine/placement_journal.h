@@ -26,26 +26,40 @@ inline constexpr const char* kJournalHostName = ".kvplace";
 // through a crash of the host.
 enum class NoteDurability { kCached, kOnDisk };
 
-// Writes the note over the one before, in one write that a kill cannot tear; false (error set)
-// when it could not be written.
-bool WriteJournal(const PlacementNote& note, NoteDurability durability);
-// Empties the journal: the placement it noted is complete, or was undone.
-void ClearJournal();
-// Removes the journal as a run ends.
-void CloseJournal();
-struct JournalScope {
-  JournalScope() = default;
-  JournalScope(const JournalScope&) = delete;
-  JournalScope& operator=(const JournalScope&) = delete;
-  ~JournalScope() { CloseJournal(); }
-};
+// The journal of the processing directory, kept open from its first use until the run ends; the
+// run that holds the directory's lock owns it, and removes it as it goes.
+class PlacementJournal {
+ public:
+  PlacementJournal() = default;
+  ~PlacementJournal() { Close(); }
+  PlacementJournal(const PlacementJournal&) = delete;
+  PlacementJournal& operator=(const PlacementJournal&) = delete;
 
-// Finishes or undoes the placement a killed run left half done, so that this run places the file
-// at most once more: an entry that is the listing's last bytes is cut back while its file is still
-// in the processing directory; a move that got as far as a whole copy at the target is finished;
-// a hidden copy is removed. A note that does not parse, or names a file it cannot prove is its
-// own, changes nothing. Returns one text per action or refusal, for the step line.
-std::string ReplayJournal();
+  // Writes the note over the one before, in one write that a kill cannot tear; false (error set)
+  // when it could not be written.
+  bool Write(const PlacementNote& note, NoteDurability durability);
+  // Empties the journal: the placement it noted is complete, or was undone.
+  void Clear();
+  // Removes the journal.
+  void Close();
+
+  // Finishes or undoes the placement a killed run left half done, so that this run places the
+  // file at most once more: an entry that is the listing's last bytes is cut back while its file
+  // is still in the processing directory; a move that got as far as a whole copy at the target is
+  // finished; a hidden copy is removed. A note that does not parse, or names a file it cannot
+  // prove is its own, changes nothing. Returns one text per action or refusal, for the step line.
+  std::string Replay();
+
+ private:
+  // Opens the journal of the current directory; false when there is none (and create is false)
+  // or when it was refused (refusal_ set).
+  bool OpenHere(bool create);
+  void Release();
+
+  std::string host_path_;
+  int fd_ = -1;
+  std::string refusal_;  // why the file there is not taken as a journal
+};
 
 // Cuts the noted entry back off its listing when the listing still ends with it (a placement
 // whose move failed); false when the bytes there are not the entry.

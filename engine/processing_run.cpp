@@ -11,12 +11,10 @@
 
 #include "engine/directory_load.h"
 #include "engine/file_problem.h"
-#include "engine/listing_writer.h"
 #include "engine/not_found_pass.h"
 #include "engine/passes.h"
-#include "engine/placement.h"
-#include "engine/placement_journal.h"
 #include "engine/progress.h"
+#include "engine/run_state.h"
 #include "engine/work_queue.h"
 #include "runtime/child_program.h"
 #include "runtime/directory_lock.h"
@@ -40,12 +38,6 @@ constexpr const char* kRunLockName = "KVRUN$$$.$$$";
 
 // The fixed names of the run's own files, which are never described, listed, moved or deleted.
 constexpr std::string_view kOwnFileNames[] = {"FILES.BBS", "FILE_ID.DIZ", "KVTEMP.BAT", "KVTMP$$$.$$$", kRunLockName};
-
-struct RunState {
-  FString<50> ProcessingStatusText;
-  Long FilesToProcessCount;
-  std::string saved_directory;
-};
 
 ui::WindowDecl ProcessingWindowDecl(RunState& run) {
   return {.row = 2,
@@ -93,12 +85,12 @@ bool EnterProcessingDirectory() {
 // Two runs over one directory would describe files with each other's FILE_ID.DIZ and list every
 // file twice, so a run acts only on a directory it holds. Refused, a "/BATCH" run writes one
 // line on standard error (its caller ends with a code a calling batch can test); a menu run says so
-// in a box.
-std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) {
+// in a box. True when the run holds it.
+bool LockProcessingDirectory(RunState& run) {
   int error = ELOOP;  // a lock file name that leads out of the drive
   const std::optional<rt::DosView::Location> where = rt::Dos().Locate(kRunLockName);
-  std::unique_ptr<rt::DirectoryLock> lock = where ? rt::DirectoryLock::Take(where->host, error) : nullptr;
-  if (lock) return lock;
+  run.lock = where ? rt::DirectoryLock::Take(where->host, error) : nullptr;
+  if (run.lock) return true;
   const std::string directory = rt::Dos().CurrentDirectory();
   const bool held = error == EAGAIN;
   const std::string refusal = where ? rt::DirectoryLock::Refusal(where->host, error) : std::strerror(error);
@@ -110,7 +102,7 @@ std::unique_ptr<rt::DirectoryLock> LockProcessingDirectory(const RunState& run) 
                      held ? "Nothing was processed." : refusal);
   }
   ChangeBack(run);
-  return nullptr;
+  return false;
 }
 
 // Files that no directory search shows wait in the directory for ever unless someone is told.
@@ -165,9 +157,9 @@ void DropOwnFiles() {
   if (!listing.empty()) DropWorkEntry(listing);
 }
 
-void ShowStatus(RunState& run, ui::Window& window, std::string_view text) {
+void ShowStatus(RunState& run, std::string_view text) {
   run.ProcessingStatusText = text;
-  window.Display();
+  run.window->Display();
   ui::Refresh();
 }
 
@@ -182,24 +174,25 @@ void DebugStop() {
 }
 
 // A step of a pass that runs when its setting is on and files are left.
-void RunStep(RunState& run, ui::Window& window, Byte setting, std::string_view status, void (*driver)()) {
+void RunStep(RunState& run, Byte setting, std::string_view status, void (*driver)(RunState&)) {
   if (setting != 1 || WorkQueue.Count() == 0) return;
-  ShowStatus(run, window, status);
-  driver();
+  ShowStatus(run, status);
+  driver(run);
 }
 
-void PassNotFound(RunState& run, ui::Window& window) {
-  if (AnySourceUnread()) return;
-  RunStep(run, window, CON.USEGIFNOTFOUND, "Checking for GIFs without descriptions", AddGifInfoToUndescribed);
-  RunStep(run, window, CON.INCLNOTFOUND, "Checking for files without descriptions", MarkNoDescription);
-  RunStep(run, window, CON.DELETENOTFOUND, "Deleting files without descriptions", DeleteUndescribedFiles);
+void PassNotFound(RunState& run) {
+  if (run.source_unread) return;
+  RunStep(run, CON.USEGIFNOTFOUND, "Checking for GIFs without descriptions", AddGifInfoToUndescribed);
+  RunStep(run, CON.INCLNOTFOUND, "Checking for files without descriptions", MarkNoDescription);
+  RunStep(run, CON.DELETENOTFOUND, "Deleting files without descriptions",
+          [](RunState&) { DeleteUndescribedFiles(); });
 }
 
 // Passes 1 to 4: the setting that turns each on, its status text and its driver.
 struct DescriptionPass {
   Byte ConRecord::*setting;
   std::string_view status;
-  void (*driver)();
+  void (*driver)(RunState&);
 };
 constexpr DescriptionPass kDescriptionPasses[] = {
     {&ConRecord::CHECKTIC, "Checking for .TIC files", ProcessTicFiles},
@@ -208,12 +201,12 @@ constexpr DescriptionPass kDescriptionPasses[] = {
     {&ConRecord::CHECKDOC, "Checking for documentation and \"READ ME\" files", CheckArchivesForReadme},
 };
 
-void RunPass(RunState& run, ui::Window& window) {
+void RunPass(RunState& run) {
   if (CurrentPass >= 1 && CurrentPass <= std::size(kDescriptionPasses)) {
     const DescriptionPass& pass = kDescriptionPasses[CurrentPass - 1];
-    RunStep(run, window, CON.*pass.setting, pass.status, pass.driver);
+    RunStep(run, CON.*pass.setting, pass.status, pass.driver);
   } else if (CurrentPass == kPassCount) {
-    PassNotFound(run, window);
+    PassNotFound(run);
   }
 }
 
@@ -233,26 +226,21 @@ RunOutcome RunProcessing() {
   RunState run;
   ui::Window window(ProcessingWindowDecl(run));
   window.Open();
-  CurrentWindowScope current(window);
+  run.window = &window;
   const rt::ChildEnvironmentScope one_environment;  // hundreds of archiver runs, the same settings
   CurrentPass = 0;
-  ForgetFailedPlacements();
-  ForgetUnwritableListings();
-  ForgetUnreadSources();
-  UseListingLayout(ListingLayoutOf(CON.FORMAT));
+  run.layout = ListingLayoutOf(CON.FORMAT);
   run.saved_directory = rt::Dos().CurrentDirectory();
 
   // A directory that cannot be made current gives no list: the run acts on no file at all.
   const bool entered = EnterProcessingDirectory();
-  std::unique_ptr<rt::DirectoryLock> lock;
-  if (entered && !(lock = LockProcessingDirectory(run))) return RunOutcome::kDirectoryHeld;
+  if (entered && !LockProcessingDirectory(run)) return RunOutcome::kDirectoryHeld;
   // Under the lock and before the load, so that a file whose entry a killed run left half done is
   // placed again, and by one run only.
-  const JournalScope journal_scope;
-  if (lock) ReplayJournal();
+  if (run.lock) run.journal.Replay();
   const std::optional<std::string> pattern = entered ? LoadPattern() : std::nullopt;
   if (pattern) NameUnshownFiles();
-  ShowStatus(run, window, "Loading list of files");
+  ShowStatus(run, "Loading list of files");
   WorkQueue.Free();
   if (pattern && !LoadFileList(WorkQueue, *pattern)) {
     ReportRunProblem("Cannot read the directory to process: " + rt::ErrorText(), CurrentDirectoryWithoutSlash());
@@ -283,12 +271,12 @@ RunOutcome RunProcessing() {
     run.FilesToProcessCount = static_cast<int32_t>(WorkQueue.Count());
     window.Display();
     ui::Refresh();
-    RunPass(run, window);
+    RunPass(run);
     if (WorkQueue.Count() == 0) break;
   }
   ChangeBack(run);
   WorkQueue.Free();
-  return AnyPlacementFailed() || AnySourceUnread() ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
+  return !run.failed_placements.empty() || run.source_unread ? RunOutcome::kFilesNotListed : RunOutcome::kDone;
 }
 
 }  // namespace kv

@@ -17,11 +17,6 @@ namespace {
 constexpr int kStepRow = 23;
 constexpr int kDebugRow = 25;
 
-rt::ui::Window*& CurrentWindow() {
-  static rt::ui::Window* window = nullptr;
-  return window;
-}
-
 }  // namespace
 
 void ShowStepLine(std::string_view text) {
@@ -62,16 +57,10 @@ bool TakeWaitingKey() {
 
 bool RunsUnattended() { return rt::ui::Unattended(); }
 
-void RepaintCurrentWindow() {
-  if (CurrentWindow() == nullptr || !CurrentWindow()->IsOpen() || rt::ui::Unattended()) return;
-  CurrentWindow()->Display();
+void RepaintWindow(rt::ui::Window* window) {
+  if (window == nullptr || !window->IsOpen() || rt::ui::Unattended()) return;
+  window->Display();
   rt::ui::Refresh();
 }
-
-CurrentWindowScope::CurrentWindowScope(rt::ui::Window& window) : previous_(CurrentWindow()) {
-  CurrentWindow() = &window;
-}
-
-CurrentWindowScope::~CurrentWindowScope() { CurrentWindow() = previous_; }
 
 }  // namespace kv

@@ -26,20 +26,8 @@ bool TakeWaitingKey();
 // True when no operator can answer (a "/BATCH" run without a terminal).
 bool RunsUnattended();
 
-// Repaints every field of the current window (the one a CurrentWindowScope names; none: nothing).
-// Without a terminal (RunsUnattended) neither the window nor the step and debug lines are drawn.
-void RepaintCurrentWindow();
-
-// Makes a window the current one for as long as the scope lives.
-class CurrentWindowScope {
- public:
-  explicit CurrentWindowScope(rt::ui::Window& window);
-  ~CurrentWindowScope();
-  CurrentWindowScope(const CurrentWindowScope&) = delete;
-  CurrentWindowScope& operator=(const CurrentWindowScope&) = delete;
-
- private:
-  rt::ui::Window* previous_;
-};
+// Repaints every field of the window while it is open; none: nothing. Without a terminal
+// (RunsUnattended) neither the window nor the step and debug lines are drawn.
+void RepaintWindow(rt::ui::Window* window);
 
 }  // namespace kv

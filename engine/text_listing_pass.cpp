@@ -98,7 +98,7 @@ std::string DirectoryPrefix() {
 // Reads the listings of one pass one after another and places the files their entries describe.
 class TextListingSearch {
  public:
-  TextListingSearch() {
+  explicit TextListingSearch(RunState& run) : run_(run) {
     if (CON.IGNOREEXT == 1) BuildBaseNameIndex();
   }
 
@@ -116,7 +116,7 @@ class TextListingSearch {
     pending_ = false;
     const bool readable = SearchTextFile.Open(SearchFileName.clipped(), rt::open_mode::kReadWriteDenyWrite) &&
                           SearchTextFile.SetToStart();
-    if (!readable) ReportUnreadableSource(SearchFileName.clipped());
+    if (!readable) ReportUnreadableSource(run_, SearchFileName.clipped());
     while (WorkQueue.Count() > 0) {
       if (!readable || !NextLine()) return true;
       NormaliseLine(SearchTextLine);
@@ -195,23 +195,24 @@ class TextListingSearch {
     if (DescriptionLineQueue.Count() == 0) return;
     ShowStepLine("Found description for " + file_name);
     const size_t waiting = WorkQueue.Count();
-    AddFileWithDescription();
+    AddFileWithDescription(run_);
     if (CON.IGNOREEXT == 1 && WorkQueue.Count() < waiting) ForgetPlacedFile(index_position, work_position);
   }
 
+  RunState& run_;
   rt::Queue<BaseNameIndexEntry> index_;
   bool pending_ = false;
 };
 
 }  // namespace
 
-void SearchTextFiles() {
+void SearchTextFiles(RunState& run) {
   rt::Queue<WorkEntry> text_files;
-  if (!LoadFileList(text_files, CON.TEXTFILES.view())) ReportUnreadableSource(CON.TEXTFILES.clipped());
+  if (!LoadFileList(text_files, CON.TEXTFILES.view())) ReportUnreadableSource(run, CON.TEXTFILES.clipped());
   if (text_files.Count() == 0) return;
   const std::string prefix = DirectoryPrefix();
   SortWorkQueueByName();
-  TextListingSearch search;
+  TextListingSearch search(run);
   for (const WorkEntry& listing : text_files.Entries()) {
     if (!search.SearchListing(prefix + listing.EntryName.str())) break;
   }

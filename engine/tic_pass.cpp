@@ -119,7 +119,7 @@ void ActOnFailedPassword(const std::string& tic_name) {
 }
 
 // One TIC whose file is waiting in WorkQueue (the current entry).
-void HandleTic(const std::string& tic_name, const TicContents& tic) {
+void HandleTic(RunState& run, const std::string& tic_name, const TicContents& tic) {
   DebugWait("Matched " + tic_name);
   CheckOpenFile(TicFile);
   if (!tic.desc_line) return;
@@ -133,18 +133,18 @@ void HandleTic(const std::string& tic_name, const TicContents& tic) {
   if (forward) CopyFile(tic_name, forward_path);
   if (CON.REMOVETIC == 1) RemoveFile(tic_name);
   DescriptionLineQueue.Free();
-  if (CON.CHECKDIZINTIC == 1) ExtractDizFromArchive();
+  if (CON.CHECKDIZINTIC == 1) ExtractDizFromArchive(run);
   DebugWait("After LoadDiz " + std::to_string(DescriptionLineQueue.Count()) + " - Press any key.");
   if (DescriptionLineQueue.Count() == 0) WrapDescriptionLines(tic.description);
   if (forward) CopyFile(WorkQueue.buffer.EntryName.str(), forward_path);
-  AddFileWithDescription();
+  AddFileWithDescription(run);
 }
 
-void ProcessTic(const std::string& tic_name) {
+void ProcessTic(RunState& run, const std::string& tic_name) {
   ShowStepLine("Reading " + tic_name);
   const std::optional<TicContents> tic = ReadTicFile(tic_name);
   if (!tic) {
-    ReportUnreadableSource(tic_name);
+    ReportUnreadableSource(run, tic_name);
     return;
   }
   if (!tic->area_line) {
@@ -157,12 +157,12 @@ void ProcessTic(const std::string& tic_name) {
     DebugWait(rt::ErrorText() + "Error Getting " + tic->file_name.str());
     return;
   }
-  HandleTic(tic_name, *tic);
+  HandleTic(run, tic_name, *tic);
 }
 
 }  // namespace
 
-void ProcessTicFiles() {
+void ProcessTicFiles(RunState& run) {
   rt::Queue<TicNameEntry> tic_names;
   CollectTicNames(tic_names);
   if (tic_names.Count() == 0) {
@@ -172,7 +172,7 @@ void ProcessTicFiles() {
   DropTicEntries();
   SortWorkQueueByName();
   for (const TicNameEntry& entry : tic_names.Entries()) {
-    ProcessTic(entry.TicName.str());
+    ProcessTic(run, entry.TicName.str());
     // The TIC buffer holds an area only while that TIC's own file is being placed.
     TIC = TicRecord{};
   }

@@ -76,6 +76,39 @@ TEST_F(BatchReportTest, EachProblemIsOneLineOnStandardError) {
                 "Name DOS cannot show, not processed: alpha.zip\n";
        },
        kv::RunOutcome::kDone},
+      {"placement journal that cannot be written",
+       [&] {
+         MakeFile("UP/ALPHA.ZIP", 100);
+         drives_->MakeDir('C', "UP/.kvplace");
+       },
+       [&] {
+         return "Placement journal " + HostOf("UP/.kvplace") + " refused (Is a directory), nothing undone\n" +
+                "ALPHA.ZIP not listed: Writing the placement journal: 5 - Access Denied\n";
+       },
+       kv::RunOutcome::kFilesNotListed},
+      {"description file for the archive that cannot be written",
+       [&] {
+         kv::CON.CHECKTEXT = 1;
+         kv::CON.TEXTFILES = "C:\\FILES\\NEW.LST";
+         kv::CON.ADDDIZ = 1;
+         drives_->WriteFile('C', "FILES/NEW.LST", "ALPHA.ZIP         100   1-01-95  A tool\r\n");
+         MakeFile("UP/ALPHA.ZIP", 100);
+         drives_->MakeDir('C', "UP/FILE_ID.DIZ");
+       },
+       [] { return std::string("ALPHA.ZIP: Opening FILE_ID.DIZ for output: 5 - Access Denied\n"); },
+       kv::RunOutcome::kDone},
+      {"batch file that unpacks the documents cannot be written",
+       [&] {
+         kv::CON.CHECKDOC = 1;
+         MakeFile("UP/ALPHA.ZIP", 100);
+         drives_->MakeDir('C', "UP/KVTEMP.BAT");
+       },
+       [] {
+         // The first and the third line of the batch file are each checked.
+         const std::string line = "ALPHA.ZIP: Adding to temporary batch file: 37 - File Not Open\n";
+         return line + line;
+       },
+       kv::RunOutcome::kDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

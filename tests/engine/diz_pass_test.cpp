@@ -195,7 +195,7 @@ TEST_F(DizPassTest, FortyShortLinesLoadTwentyEightAndNineAreListed) {
   MakeArchive("MANY.ZIP", Packer::kZip, {{"FILE_ID.DIZ", DosText(Numbered(40, ""))}});
   ASSERT_TRUE(rt::Dos().ChangeDirectory("C:\\UP"));
   MakeCurrent("MANY.ZIP");
-  kv::ExtractDizFromArchive();
+  kv::ExtractDizFromArchive(run_);
   ASSERT_EQ(28u, kv::DescriptionLineQueue.Count());
   EXPECT_EQ("Line 28", DescriptionLines().back());
   ASSERT_TRUE(rt::Dos().ChangeDirectory("C:\\"));
@@ -236,7 +236,7 @@ TEST_F(DizPassTest, ExtractDizFromArchiveLeavesNoFileIdDizBehind) {
     kv::WorkTextFileName = "NOTES.TXT";
     kv::DescriptionLineQueue.Free();
     MakeCurrent(c.entry);
-    kv::ExtractDizFromArchive();
+    kv::ExtractDizFromArchive(run_);
     EXPECT_EQ(c.expected, DescriptionLines());
     EXPECT_FALSE(kv::WorkTextFile.IsOpen());
     EXPECT_EQ("FILE_ID.DIZ", kv::WorkTextFileName.str());
@@ -256,15 +256,14 @@ TEST_F(DizPassTest, AnExtractedDescriptionThatCannotBeReadIsReported) {
   for (const Case& c : {Case{"none extracted", false}, Case{"a directory in its place", true}}) {
     SCOPED_TRACE(c.name);
     if (c.unreadable) drives_->MakeDir('C', "UP/FILE_ID.DIZ");
-    kv::ForgetUnreadSources();
+    kv::RunState run;
     kv::DescriptionLineQueue.Free();
     MakeCurrent("ALPHA.ZIP");
-    kv::LoadExtractedDiz();
-    EXPECT_EQ(kv::AnySourceUnread(), c.unreadable);
+    kv::LoadExtractedDiz(run);
+    EXPECT_EQ(run.source_unread, c.unreadable);
     EXPECT_EQ(SawStepLine("Could not read FILE_ID.DIZ of ALPHA.ZIP"), c.unreadable);
     EXPECT_EQ(kv::DescriptionLineQueue.Count(), 0u);
   }
-  kv::ForgetUnreadSources();
 }
 
 // A FILE_ID.DIZ over the extraction cap gives no description and leaves no large file: our
@@ -279,7 +278,7 @@ TEST_F(DizPassTest, AFileIdDizOverTheExtractionCapGivesNoDescription) {
     SCOPED_TRACE(entry);
     kv::DescriptionLineQueue.Free();
     MakeCurrent(entry);
-    kv::ExtractDizFromArchive();
+    kv::ExtractDizFromArchive(run_);
     EXPECT_EQ(std::vector<std::string>{}, DescriptionLines());
     EXPECT_EQ((std::vector<std::string>{"BIG.ARJ", "BIG.LZH", "BOMB.ZIP"}), Names("UP"));
   }
@@ -312,7 +311,7 @@ TEST_F(DizPassTest, DebugShowsTheArjAndLhaStepsAndRunsNoArjWithoutFileIdDiz) {
     for (size_t i = 0; i < c.debug_lines.size(); ++i) terminal_->Key('x');
     kv::DescriptionLineQueue.Free();
     MakeCurrent(c.entry);
-    kv::ExtractDizFromArchive();
+    kv::ExtractDizFromArchive(run_);
     EXPECT_EQ(c.debug_lines, terminal_->debug_at_waits);
     EXPECT_EQ(c.lines_loaded, kv::DescriptionLineQueue.Count());
   }

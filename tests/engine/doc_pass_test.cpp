@@ -97,7 +97,7 @@ class DocPassTest : public EngineTest {
     kv::WorkQueue.buffer = kv::WorkEntry{};
     kv::WorkQueue.buffer.EntryName = dos_name;
     kv::DescriptionLineQueue.Free();
-    kv::ExtractDocAsDiz();
+    kv::ExtractDocAsDiz(run_);
   }
 
   std::vector<std::string> settings_;

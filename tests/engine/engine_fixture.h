@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/placement.h"
+#include "engine/run_state.h"
 #include "runtime/dates.h"
 #include "runtime/dos_view.h"
 #include "runtime/ui/virtual_terminal.h"
@@ -58,8 +58,6 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     drives_ = std::make_unique<TempDrives>("CD");
     kv::ClearGlobals();
-    // A layout that an earlier test's run took must not carry over into passes run on their own.
-    kv::UseListingLayout(kv::ListingLayoutOf(kv::CON.FORMAT));
     UseSettings({});
     // The session resets the window layer's state; the recording terminal then takes its place.
     session_ = std::make_unique<rt::ui::VirtualSession>();
@@ -136,6 +134,8 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<TempDrives> drives_;
   std::unique_ptr<rt::ui::VirtualSession> session_;
   RecordingTerminal* terminal_ = nullptr;
+  // The run that passes and placements called on their own belong to, as RunProcessing makes it.
+  kv::RunState run_;
 };
 
 }  // namespace kvtest

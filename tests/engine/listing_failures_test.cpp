@@ -115,6 +115,18 @@ TEST_F(ListingFailureTest, ListingThatIsADirectoryFailsAtOnceAndIsReportedOnce) 
   for (const std::string& name : kFiles) EXPECT_TRUE(Exists("UP/" + name)) << name;
 }
 
+// Files that could not be listed leave the queue, so that deleting the undescribed ones spares them.
+TEST_F(ListingFailureTest, AFileThatCouldNotBeListedIsNotDeletedWithTheUndescribed) {
+  UseSettings({"/BATCH"});
+  kv::CON.DELETENOTFOUND = 1;
+  drives_->MakeDir('C', "FILES/FILES.BBS");
+  MakeFiles();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(kv::RunProcessing(), kv::RunOutcome::kFilesNotListed);
+  testing::internal::GetCapturedStderr();
+  for (const std::string& name : kFiles) EXPECT_TRUE(Exists("UP/" + name)) << name;
+}
+
 // A listing that is a symbolic link is never written through, whether the link stays inside the
 // drive (the configuration's data file) or leads out of it; the run reports it once and goes on.
 TEST_F(ListingFailureTest, ListingThatIsALinkIsRefusedAndItsTargetKeptAsItWas) {

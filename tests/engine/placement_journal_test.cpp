@@ -26,10 +26,6 @@ class PlacementJournalTest : public EngineTest {
     EngineTest::SetUp();
     rt::Dos().SetPath("C:\\UP");
   }
-  void TearDown() override {
-    kv::CloseJournal();
-    EngineTest::TearDown();
-  }
   static kv::PlacementNote Note(std::string target = "C:\\FILES\\ALPHA.ZIP") {
     return {"C:\\FILES\\FILES.BBS", kOld.size(), kEntry, "C:\\UP\\ALPHA.ZIP", std::move(target)};
   }
@@ -84,8 +80,8 @@ TEST_F(PlacementJournalTest, ReplayFinishesOrUndoesWhatTheNoteProves) {
     if (c.at_source) MakeFile("UP/ALPHA.ZIP", 100);
     if (c.at_target) MakeFile("FILES/ALPHA.ZIP", 100);
     if (c.hidden) MakeFile("FILES/.kvmove.ALPHA.ZIP", 60);
-    ASSERT_TRUE(kv::WriteJournal(Note(c.target), kv::NoteDurability::kCached));
-    const std::string said = kv::ReplayJournal();
+    ASSERT_TRUE(run_.journal.Write(Note(c.target), kv::NoteDurability::kCached));
+    const std::string said = run_.journal.Replay();
     EXPECT_EQ(said.empty(), std::string(c.said).empty()) << said;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_EQ(Read("FILES/FILES.BBS"), c.listing_after);
@@ -93,7 +89,7 @@ TEST_F(PlacementJournalTest, ReplayFinishesOrUndoesWhatTheNoteProves) {
     EXPECT_EQ(Exists("FILES/ALPHA.ZIP"), c.target_after);
     EXPECT_FALSE(Exists("FILES/.kvmove.ALPHA.ZIP"));
     // A replayed note is cleared, so that a second replay does nothing.
-    EXPECT_EQ(kv::ReplayJournal(), "");
+    EXPECT_EQ(run_.journal.Replay(), "");
   }
 }
 
@@ -126,11 +122,11 @@ TEST_F(PlacementJournalTest, AHostileNoteChangesNothingAndIsReported) {
     drives_->WriteFile('C', "DATA/PASSWD", passwd);
     drives_->WriteFile('C', "DATA/ALPHA.ZIP", "secret");
     MakeFile("UP/ALPHA.ZIP", 100);
-    ASSERT_TRUE(kv::WriteJournal(Note(), kv::NoteDurability::kCached));
+    ASSERT_TRUE(run_.journal.Write(Note(), kv::NoteDurability::kCached));
     const std::string hostile = Resealed(c.edit);
-    kv::CloseJournal();
+    run_.journal.Close();
     drives_->WriteFile('C', "UP/.kvplace", hostile);
-    const std::string said = kv::ReplayJournal();
+    const std::string said = run_.journal.Replay();
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_EQ(Read("FILES/FILES.BBS"), kOld + kEntry);
     EXPECT_EQ(Read("DATA/PASSWD"), passwd);
@@ -161,10 +157,10 @@ TEST_F(PlacementJournalTest, AJournalThatIsNoSmallRegularFileIsRefused) {
     MakeFile("UP/ALPHA.ZIP", 100);
     ::unlink(JournalHost().c_str());
     c.make(JournalHost());
-    EXPECT_NE(kv::ReplayJournal().find("refused"), std::string::npos);
+    EXPECT_NE(run_.journal.Replay().find("refused"), std::string::npos);
     // Nor is anything written through it.
-    EXPECT_FALSE(kv::WriteJournal(Note(), kv::NoteDurability::kCached));
-    kv::CloseJournal();
+    EXPECT_FALSE(run_.journal.Write(Note(), kv::NoteDurability::kCached));
+    run_.journal.Close();
     EXPECT_EQ(Read("FILES/FILES.BBS"), kOld + kEntry);
     EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
     ::unlink(JournalHost().c_str());
@@ -175,10 +171,10 @@ TEST_F(PlacementJournalTest, AJournalThatIsNoSmallRegularFileIsRefused) {
 TEST_F(PlacementJournalTest, ANoteOfAnotherProcessingDirectoryIsNeverReplayed) {
   drives_->WriteFile('C', "FILES/FILES.BBS", kOld + kEntry);
   MakeFile("UP/ALPHA.ZIP", 100);
-  ASSERT_TRUE(kv::WriteJournal(Note(), kv::NoteDurability::kCached));
+  ASSERT_TRUE(run_.journal.Write(Note(), kv::NoteDurability::kCached));
   drives_->MakeDir('C', "OTHER");
   rt::Dos().SetPath("C:\\OTHER");
-  EXPECT_EQ(kv::ReplayJournal(), "");
+  EXPECT_EQ(run_.journal.Replay(), "");
   EXPECT_EQ(Read("FILES/FILES.BBS"), kOld + kEntry);
   EXPECT_TRUE(Exists("UP/.kvplace"));
 }

@@ -10,6 +10,7 @@
 #include "engine/directory_load.h"
 #include "engine/listing_writer.h"
 #include "engine/placement.h"
+#include "engine/run_state.h"
 #include "engine/work_queue.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/session.h"
@@ -32,9 +33,9 @@ class PlacementTest : public EngineTest {
   }
 
   // The layout as a run over this configuration takes it when it starts.
-  static void UseFormat(const char* format) {
+  void UseFormat(const char* format) {
     kv::CON.FORMAT = format;
-    kv::UseListingLayout(kv::ListingLayoutOf(kv::CON.FORMAT));
+    run_.layout = kv::ListingLayoutOf(kv::CON.FORMAT);
   }
 
   static void Describe(const std::vector<std::string>& lines) {
@@ -84,7 +85,7 @@ class PlacementTest : public EngineTest {
 TEST_F(PlacementTest, LongLineIsCutAt255Characters) {
   UseFormat("L");
   Describe(std::vector<std::string>(7, std::string(45, 'w')));
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   const std::string listing = Listing();
   ASSERT_GE(listing.size(), 2u);
   const std::string desc = listing.substr(33, listing.size() - 35);
@@ -99,7 +100,7 @@ TEST_F(PlacementTest, LineBreakingCharactersInADescriptionBecomeBlanks) {
     ASSERT_TRUE(kv::WorkQueue.Get(1));
     UseFormat(format);
     Describe({std::string("one\rtwo\nthree") + '\0' + "four\x1a" + "five"});
-    kv::AddFileWithDescription();
+    kv::AddFileWithDescription(run_);
     EXPECT_EQ(Listing(), EntryStart() + "one two three four five\r\n");
     kv::WorkQueue.Free();
     kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
@@ -108,7 +109,7 @@ TEST_F(PlacementTest, LineBreakingCharactersInADescriptionBecomeBlanks) {
 
 TEST_F(PlacementTest, EmptyDescriptionGivesABlankEntryLine) {
   Describe({});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   EXPECT_EQ(Listing(), "ALPHA.ZIP        4321   1-05-95\r\n");
   EXPECT_EQ(kv::WorkQueue.Count(), 0u);
 }
@@ -118,7 +119,7 @@ TEST_F(PlacementTest, TicAreaGivesPathAndListingAndBuffersAreBlankAfterwards) {
   PlaceByTicArea("C:\\AREA", "C:\\AREA\\AREA.BBS");
   kv::TIC.AREA = "UTILS";
   Describe({"A tool"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   EXPECT_EQ(Read("AREA/AREA.BBS"), EntryStart() + "A tool\r\n");
   EXPECT_TRUE(Exists("AREA/ALPHA.ZIP"));
   EXPECT_TRUE(kv::TIC.AREA.blank());
@@ -129,7 +130,7 @@ TEST_F(PlacementTest, DestinationOnAnotherDriveGetsTheFile) {
   drives_->MakeDir('D', "AREA");
   PlaceByTicArea("D:\\AREA", "C:\\FILES\\FILES.BBS");
   Describe({"A tool"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   EXPECT_EQ(Listing(), EntryStart() + "A tool\r\n");
   EXPECT_FALSE(Exists("UP/ALPHA.ZIP"));
   EXPECT_EQ(drives_->ReadFile('D', "AREA/ALPHA.ZIP").size(), 4321u);
@@ -140,11 +141,11 @@ TEST_F(PlacementTest, FailedMoveIsReportedAndTheFileStaysUnlisted) {
   PlaceByTicArea("C:\\GONE", "C:\\FILES\\FILES.BBS");
   terminal_->Key(rt::ui::kEnter);  // takes the report away
   Describe({"A tool"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   EXPECT_TRUE(SawStepLine("ALPHA.ZIP not moved to C:\\GONE\\ALPHA.ZIP: Path Not Found"));
   EXPECT_EQ(Listing(), "");
   EXPECT_TRUE(Exists("UP/ALPHA.ZIP"));
-  EXPECT_TRUE(kv::PlacementFailed("ALPHA.ZIP"));
+  EXPECT_EQ(run_.failed_placements.count("ALPHA.ZIP"), 1u);
 }
 
 TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFive) {
@@ -155,14 +156,14 @@ TEST_F(PlacementTest, ImageInformationFollowsTheDescriptionOfAGifBeforeThePassFi
   kv::CON.ADDIMAGEINFO = 1;
   UseFormat("L");
   Describe({"A picture"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   EXPECT_EQ(Listing(), "PIC.GIF            13   2-03-01  A picture Image Info: GIF89a 640x480x 256 (0)\r\n");
 }
 
 TEST_F(PlacementTest, ListingHeldByAnotherProcessMakesTheEntryWaitUntilReleased) {
   const pid_t child = HoldListingElsewhere(700);
   Describe({"Waited for"});
-  kv::AddFileWithDescription();  // a stop box would fail the test: the key script is empty
+  kv::AddFileWithDescription(run_);  // a stop box would fail the test: the key script is empty
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_EQ(Listing(), EntryStart() + "Waited for\r\n");
@@ -172,7 +173,7 @@ TEST_F(PlacementTest, ListingHeldByAnotherProcessMakesTheEntryWaitUntilReleased)
 TEST_F(PlacementTest, WaitForAHeldListingNamesItAndThatAKeySkips) {
   const pid_t child = HoldListingElsewhere(700);
   Describe({"Waited for"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(SawStepLine("Waiting for C:\\FILES\\FILES.BBS, in use elsewhere - a key skips"));
@@ -184,7 +185,7 @@ TEST_F(PlacementTest, KeyPressEndsTheWaitForAHeldListingAndTheOpenIsReported) {
   terminal_->Key(' ');             // ends the retries
   terminal_->Key(rt::ui::kEnter);  // continues after the report
   Describe({"Not waited for"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -206,19 +207,18 @@ TEST_F(PlacementTest, RenamedFileFailsUnderItsNewNameWhenItsEntryCannotBeWritten
   kv::CON.DEFAULTLISTING = "C:\\NODIR\\LOST.BBS";
   terminal_->Key(rt::ui::kEnter);  // continues after the report of the failed open
   Describe({"Renamed, not listed"});
-  kv::AddFileWithDescription();
+  kv::AddFileWithDescription(run_);
   EXPECT_TRUE(Exists("UP/A_B.ZIP"));
   EXPECT_EQ(kv::WorkQueue.Count(), 1u);
   EXPECT_FALSE(kv::FindWorkEntry("A_B.ZIP"));
   EXPECT_FALSE(kv::FindWorkEntry("A-B.ZIP"));
-  EXPECT_TRUE(kv::PlacementFailed("A_B.ZIP"));
-  kv::ForgetFailedPlacements();
+  EXPECT_EQ(run_.failed_placements.count("A_B.ZIP"), 1u);
 }
 
 TEST_F(PlacementTest, UnattendedRunGivesUpOnAHeldListingAfterItsLimit) {
   rt::ui::StartUnattended();
   const pid_t child = HoldListingElsewhere(5000);
-  EXPECT_FALSE(kv::OpenListing("C:\\FILES\\FILES.BBS", std::chrono::milliseconds(300)));
+  EXPECT_FALSE(kv::OpenListing(run_, "C:\\FILES\\FILES.BBS", std::chrono::milliseconds(300)));
   EXPECT_EQ(rt::ErrorCode(), rt::err::kAccessDenied);
   ::kill(child, SIGKILL);
   int status = 0;

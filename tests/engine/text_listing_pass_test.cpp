@@ -90,7 +90,7 @@ TEST_F(TextListingPassTest, FixtureListingsDescribeTheirFiles) {
     CopyListings(c.fixture);
     Waiting(c.waiting);
     kv::CON.IGNOREEXT = c.ignore_ext;
-    kv::SearchTextFiles();
+    kv::SearchTextFiles(run_);
     EXPECT_EQ(ReadHostFile(FixtureDir(c.fixture) + "/" + c.expected), Listing());
     EXPECT_EQ(c.left, StillWaiting());
     EXPECT_FALSE(kv::SearchTextFile.IsOpen());
@@ -103,14 +103,14 @@ TEST_F(TextListingPassTest, WrittenListingReadsBackUnchanged) {
   CopyListings("writer");
   const std::vector<std::string> files = {"ALPHA.ZIP", "BETA.ARJ", "GAMMA.LZH"};
   Waiting(files);
-  kv::SearchTextFiles();
+  kv::SearchTextFiles(run_);
   const std::string first = Listing();
   ASSERT_FALSE(first.empty());
 
   drives_->WriteFile('C', "LISTS/WRITER.LST", first);
   kv::CON.DEFAULTLISTING = "C:\\FILES\\AGAIN.BBS";
   Waiting(files);
-  kv::SearchTextFiles();
+  kv::SearchTextFiles(run_);
   EXPECT_EQ(first, Read("FILES/AGAIN.BBS"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(TextListingPassTest, MaxLinesTwoQueuesFiveLines) {
   kv::CON.ADDDIZ = 1;
   CopyListings("max_lines");
   Waiting({"MANY.ZIP", "NEXT.ZIP"});
-  kv::SearchTextFiles();
+  kv::SearchTextFiles(run_);
 
   const std::vector<RecordedRun> runs = recorder.Runs();
   ASSERT_EQ(2u, runs.size());
@@ -162,7 +162,7 @@ TEST_F(TextListingPassTest, ListingsAreReadWhereTheSettingPoints) {
     drives_->WriteFile(c.drive, c.listing, "FILE.ZIP          100   1-01-95  From the listing the setting names\r\n");
     drives_->WriteFile('C', c.decoy, "FILE.ZIP          100   1-01-95  From a decoy\r\n");
     Waiting({"FILE.ZIP"});
-    kv::SearchTextFiles();
+    kv::SearchTextFiles(run_);
     EXPECT_NE(std::string::npos, Listing().find("From the listing the setting names")) << Listing();
     EXPECT_EQ(std::string::npos, Listing().find("decoy")) << Listing();
   }
@@ -174,7 +174,7 @@ TEST_F(TextListingPassTest, DebugStopsNameEachEntry) {
   CopyListings("writer");
   Waiting({"ALPHA.ZIP", "BETA.ARJ", "DELTA.ZIP", "GAMMA.LZH"});
   terminal_->Type("xxxxx");
-  kv::SearchTextFiles();
+  kv::SearchTextFiles(run_);
   const std::vector<std::string> expected = {
       "Text - Matched on ALPHA.ZIP",      "Text - Matched on BETA.ARJ", "Text - Didn't match on NOTHERE.ZIP",
       "Text - Matched on GAMMA.LZH", "Text - Didn't match on ALPHA.ZIP"};
@@ -190,7 +190,7 @@ TEST_F(TextListingPassTest, ListingNameTooLongIsSkipped) {
   drives_->WriteFile('C', dir + "A.LST", "ONE.ZIP           100   1-01-95  From the short name\r\n");
   drives_->WriteFile('C', dir + "LONGNAME.LST", "TWO.ZIP           100   1-01-95  From the long name\r\n");
   Waiting({"ONE.ZIP", "TWO.ZIP"});
-  kv::SearchTextFiles();
+  kv::SearchTextFiles(run_);
   EXPECT_NE(std::string::npos, Listing().find("From the short name")) << Listing();
   EXPECT_EQ(std::vector<std::string>{"TWO.ZIP"}, StillWaiting());
   EXPECT_TRUE(SawStepLine("Text listing name too long, not searched"));

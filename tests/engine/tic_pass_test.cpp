@@ -133,11 +133,11 @@ class TicPassTest : public EngineTest {
   }
 
   // Pass 1 alone, as the run calls it: the processing directory current and WorkQueue loaded.
-  static void RunPass() {
+  void RunPass() {
     ASSERT_TRUE(rt::Dos().SetPath("C:\\UP"));
     kv::WorkQueue.Free();
     kv::LoadFileList(kv::WorkQueue, "C:\\UP\\*.*");
-    kv::ProcessTicFiles();
+    kv::ProcessTicFiles(run_);
   }
 
   static std::vector<std::string> QueueNames() {

@@ -6,7 +6,7 @@
 
 #include "engine/directory_load.h"
 #include "engine/passes.h"
-#include "engine/placement.h"
+#include "engine/run_state.h"
 #include "runtime/dos_view.h"
 #include "runtime/settings.h"
 #include "runtime/text_file.h"
@@ -40,9 +40,8 @@ void SetUpOnce() {
 
 // Every file is listed in C:\FILES\FILES.BBS and stays in C:\UP: no destination, no move, no
 // rename and no archive change.
-void UseRun(uint8_t choice, uint8_t format) {
+void UseRun(uint8_t choice, uint8_t format, kv::RunState& run) {
   kv::ClearGlobals();
-  kv::ForgetFailedPlacements();
   kv::CON.PROCESSDIR = "C:\\UP";
   kv::CON.TEXTFILES = "C:\\*.LST";
   kv::CON.DEFAULTLISTING = kListing;
@@ -55,7 +54,7 @@ void UseRun(uint8_t choice, uint8_t format) {
   kv::CON.FILTERGRAPHICS = (choice >> 3) & 1;
   kv::CON.MAXLINES = static_cast<rt::Byte>(choice >> 4);
   kv::CON.INCLNOTFOUND = 1;
-  kv::UseListingLayout(kv::ListingLayoutOf(kv::CON.FORMAT));
+  run.layout = kv::ListingLayoutOf(kv::CON.FORMAT);
 }
 
 }  // namespace
@@ -67,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first two bytes choose the settings (bit 2: the default listing holds the bytes too,
   // else it is missing); the rest is the text listing.
   const uint8_t choice = data[0];
-  UseRun(choice, data[1]);
+  kv::RunState run;
+  UseRun(choice, data[1], run);
   const uint8_t* listing = data + 2;
   const size_t listing_size = size - 2;
   rt::TextFile::Remove(kListing);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kv::WorkQueue.Count() != kWaiting.size()) std::abort();
 
   kv::DropAlreadyListedFiles();
-  kv::SearchTextFiles();
+  kv::SearchTextFiles(run);
 
   // Files only ever leave the queue, each at most once, and none leaves its directory.
   std::set<std::string> left;
