@@ -52,6 +52,27 @@ int RunArchiver(bool swapping, std::string_view command_line, int mode, rt::Chil
                   : rt::RunPlain(command_line, mode, writes, kArchiveExtensionNames);
 }
 
+// Why the last archiver run failed: the last line it wrote on its error output where that was
+// kept, else how it ended.
+std::string FailureReason() {
+  std::string_view errors = rt::LastRunErrors();
+  while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r' || errors.back() == ' ')) errors.remove_suffix(1);
+  if (!errors.empty()) return std::string(errors.substr(errors.find_last_of("\r\n") + 1));
+  switch (rt::LastRunResult()) {
+    case rt::run_result::kNotStarted: return "not started";
+    case rt::run_result::kAbnormalEnd: return "ended by a signal";
+    default: return "exit code " + std::to_string(rt::LastRunResult());
+  }
+}
+
+// A failed add leaves the archive without the file: the operator is told, as with every file problem.
+void RunAddCommand(ArchiveKind kind, std::string_view archive, std::string_view file) {
+  const std::string line = AddCommandLine(kind, archive, file);
+  if (RunArchiver(true, line, rt::screen_mode::kBlankFirst, rt::ChildWrites::kAnySize) == 0) return;
+  NoteFileProblem(std::string(rt::Clip(archive)) + ": adding " + std::string(rt::Clip(file)) +
+                  " failed: " + FailureReason());
+}
+
 std::string CommandLine(const FString<64>& command, std::string_view switches, std::string_view archive,
                         std::string_view file) {
   std::string line(command.clipped());
@@ -167,18 +188,14 @@ void AddDizToArchive() {
     if (!kind && AddsTo(candidate, archive)) kind = candidate;
   if (!kind) return;
   OutFileName = CON.DIZTOADD.blank() ? FString<12>(kDefaultDescriptionFile) : CON.DIZTOADD;
-  if (WriteDescriptionFile())
-    RunArchiver(true, AddCommandLine(*kind, archive, OutFileName.view()), rt::screen_mode::kBlankFirst,
-                rt::ChildWrites::kAnySize);
+  if (WriteDescriptionFile()) RunAddCommand(*kind, archive, OutFileName.view());
   rt::TextFile::Remove(OutFileName.str());
 }
 
 void AddFileToArchive() {
   std::string_view archive = WorkQueue.buffer.EntryName.view();
   for (ArchiveKind kind : kArchiveKinds)
-    if (AddsTo(kind, archive))
-      RunArchiver(true, AddCommandLine(kind, archive, CON.ADDFILE.view()), rt::screen_mode::kBlankFirst,
-                  rt::ChildWrites::kAnySize);
+    if (AddsTo(kind, archive)) RunAddCommand(kind, archive, CON.ADDFILE.view());
 }
 
 }  // namespace kv

@@ -231,6 +231,35 @@ TEST_F(ArchiverCommandsTest, AddFileToArchiveAddsTheConfiguredFile) {
   }
 }
 
+// A failed add leaves the archive without the file; the step line (one line under "/BATCH") says
+// which archive, which file and how the archiver ended.
+TEST_F(ArchiverCommandsTest, AFailedAddIsSaid) {
+  kv::CON.ADDFILE = "C:\\ADD\\AD.TXT";
+  kv::WorkQueue.buffer.EntryName = "TOOLS.ARJ";
+  struct Case {
+    const char* name;
+    int exit_code;
+    bool killed;
+    const char* reason;  // "" when nothing is said
+  };
+  const Case cases[] = {
+      {"added", 0, false, ""},
+      {"archiver failed", 4, false, "exit code 4"},
+      {"archiver killed", 0, true, "ended by a signal"},
+  };
+  const std::string added = "C:\\ADD\\AD.TXT (" + drives_->Host('C', "ADD/AD.TXT") + ")";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder_->SetExitCode(c.exit_code);
+    recorder_->SetKilledBySignal(c.killed);
+    UseSettings({"PATH=C:\\BIN", "/BATCH"});
+    testing::internal::CaptureStderr();
+    kv::AddFileToArchive();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, *c.reason ? "TOOLS.ARJ: adding " + added + " failed: " + c.reason + "\n" : "");
+  }
+}
+
 // The real arj takes the command lines as they are built: the description goes in and comes out again.
 TEST_F(ArchiverCommandsTest, RealArjAddsAndExtractsTheDescription) {
   drives_->MakeDir('C', "REAL");
