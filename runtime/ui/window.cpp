@@ -11,6 +11,7 @@
 #include "runtime/ui/detail/window_state.h"
 #include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/session.h"
 
 namespace rt::ui {
 
@@ -259,7 +260,9 @@ void Window::Open() {
   s.selected = s.NextSelectable(s.Count(), 1);
   s.completing = false;
   s.editing = 0;
-  s.DrawWindow();
+  // Without a terminal nobody sees the screen model: a run drawing its windows for nobody would
+  // spend a good part of a start on it.
+  if (!Unattended()) s.DrawWindow();
   detail::PushHelpId(s.decl.help_id);
   Refresh();
 }
@@ -395,7 +398,7 @@ void Window::Display() { Display(1, FieldCount()); }
 void Window::Display(int field) { Display(field, field); }
 void Window::Display(int first, int last) {
   State& s = *state_;
-  if (!s.open) return;
+  if (!s.open || Unattended()) return;
   for (int f = std::max(1, first); f <= std::min(last, s.Count()); ++f) s.DrawField(f);
   Refresh();
 }
