@@ -78,6 +78,7 @@ std::optional<uint8_t> UnicodeToCp437(char32_t c) {
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     auto b = static_cast<uint8_t>(utf8[i]);
     char32_t c = b;
@@ -87,7 +88,8 @@ std::string Utf8ToCp437(std::string_view utf8) {
     else if (b >= 0xC0) { len = 2; c = b & 0x1F; }
     for (size_t k = 1; k < len && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
     i += len;
-    out += static_cast<char>(UnicodeToCp437(c).value_or('?'));
+    const bool printable_ascii = c >= 0x20 && c < 0x7F;  // the code page's own codes for these
+    out += static_cast<char>(printable_ascii ? c : UnicodeToCp437(c).value_or('?'));
   }
   return out;
 }
