@@ -32,34 +32,25 @@ const Rectangle kRectangles[] = {
 
 }  // namespace
 
-TEST(ScreenModel, SaveCopiesEachCellAndBlanksThoseOutside) {
+TEST(ScreenModel, SaveBlanksCellsOutsideAndRestorePutsBackOnlyTheRectangle) {
   for (const Rectangle& t : kRectangles) {
     SCOPED_TRACE(t.name);
     ui::Screen screen(25);
     Pattern(screen);
+    const ui::Screen original = screen;
     const ui::SavedArea area = screen.Save(t.row, t.col, t.height, t.width);
     ASSERT_EQ(area.cells.size(), static_cast<size_t>(t.height * t.width));
     for (int r = 0; r < t.height; ++r)
       for (int c = 0; c < t.width; ++c)
         EXPECT_EQ(area.cells[static_cast<size_t>(r * t.width + c)], screen.At(t.row + r, t.col + c))
-            << "row " << t.row + r << " column " << t.col + c;
-  }
-}
+            << "saved row " << t.row + r << " column " << t.col + c;
 
-TEST(ScreenModel, RestorePutsBackOnlyTheSavedRectangle) {
-  for (const Rectangle& t : kRectangles) {
-    SCOPED_TRACE(t.name);
-    ui::Screen screen(25);
-    Pattern(screen);
-    const ui::SavedArea area = screen.Save(t.row, t.col, t.height, t.width);
-    ui::Screen original(25);
-    Pattern(original);
     screen.Fill(1, 1, 25, ui::kColumns, 'x', ui::kNormal);
     screen.Restore(area);
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= ui::kColumns; ++c) {
         const bool saved = r >= t.row && r < t.row + t.height && c >= t.col && c < t.col + t.width;
-        EXPECT_EQ(screen.At(r, c).ch, saved ? original.At(r, c).ch : 'x') << "row " << r << " column " << c;
+        EXPECT_EQ(screen.At(r, c).ch, saved ? original.At(r, c).ch : 'x') << "restored row " << r << " column " << c;
       }
   }
 }
