@@ -153,10 +153,17 @@ std::vector<std::string> MissingArchivers() {
       {&ArjAddCommand, "ARJ"},       {&LhaExtractCommand, "LHA"},         {&LhaAddCommand, "LHA"},
   };
   std::vector<std::string> missing;
+  std::vector<std::pair<std::string, bool>> looked_up;  // the add and extract commands mostly name one program
   for (const auto& [command, default_name] : commands) {
     const std::vector<std::string> words = rt::SplitWords(command->clipped());
     const std::string program = words.empty() ? std::string(default_name) : words.front();
-    const bool found = !words.empty() && rt::PrepareCommand(program).has_value();
+    bool found = false;
+    if (!words.empty()) {
+      const auto known = std::find_if(looked_up.begin(), looked_up.end(),
+                                      [&program](const auto& entry) { return entry.first == program; });
+      found = known != looked_up.end() ? known->second : rt::PrepareCommand(program).has_value();
+      if (known == looked_up.end()) looked_up.emplace_back(program, found);
+    }
     rt::ClearError();
     if (!found && std::find(missing.begin(), missing.end(), program) == missing.end()) missing.push_back(program);
   }

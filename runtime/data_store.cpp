@@ -54,7 +54,9 @@ sqlite3_stmt* DataStore::Statement(const std::string& sql) {
 
 bool DataStore::Open() {
   if (!OpenConnection(path_, SQLITE_OPEN_READWRITE, &db_)) return false;
-  return ReadLayout();
+  // The checks of an open read under one transaction, ended by KeysIntact: one shared lock and one
+  // look for a hot journal, where each statement on its own would take and drop them again.
+  return Execute("BEGIN") && ReadLayout();
 }
 
 bool DataStore::ReadLayout() {
@@ -102,6 +104,12 @@ bool DataStore::ReadLayout() {
 }
 
 bool DataStore::KeysIntact() {
+  const bool intact = CheckKeys();
+  RollBack();  // nothing was written: this only ends the read Open began
+  return intact;
+}
+
+bool DataStore::CheckKeys() {
   sqlite3_stmt* indexes = Statement("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'kv_key%'");
   if (!indexes) return false;
   {

@@ -45,7 +45,7 @@ class DataStore {
   // A new empty file at path (any old file there replaced); the caller holds the file exclusively.
   static bool Create(const FileDecl& decl, const std::string& path);
   // Opens the database: 36 for no data file (also one cut short or without its layout row),
-  // 47 for another layout, 48 for another owner id.
+  // 47 for another layout, 48 for another owner id. KeysIntact follows at once.
   bool Open();
   // The store's integrity check of the record table and its indexes; false with 46 when damaged
   // keys can be rebuilt from the images, 36 when the images themselves cannot be read.
@@ -92,6 +92,7 @@ class DataStore {
   bool StepRecordChange(sqlite3_stmt* statement);
   void BindKeyColumns(sqlite3_stmt* statement, int first, const std::string& image);
   bool ReadLayout();
+  bool CheckKeys();
   // Whether every record image can be read from the record table.
   bool RecordsReadable();
   std::string StoredImage(const std::string& image, int64_t record) const;

@@ -16,13 +16,15 @@ extern char** environ;
 namespace rt {
 namespace {
 
-std::string Trimmed(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   const char* space = " \t\r\n";
   size_t first = text.find_first_not_of(space);
   if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(space);
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
 }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 bool Blank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -125,10 +127,14 @@ bool Settings::Switch(std::string_view name) const {
 }
 
 std::optional<std::string> Settings::CommandItem(std::string_view name) const {
-  const std::string wanted = Upper(name);
+  // Compared in place, without splitting each item into new strings: a start asks for some thirty
+  // names, most of them given nowhere.
   for (const std::string& arg : args_) {
-    auto item = SplitItem(arg);
-    if (item && item->first == wanted) return item->second;
+    const std::string_view item(arg);
+    const size_t eq = item.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view item_name = TrimmedView(item.substr(0, eq));
+    if (!item_name.empty() && EqualsNoCase(item_name, name)) return Trimmed(item.substr(eq + 1));
   }
   return std::nullopt;
 }

@@ -1,6 +1,6 @@
 // Code page 437 to Unicode and back, for the terminal and for reading the screen as text.
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "runtime/ui/screen.h"
 
@@ -30,6 +30,21 @@ constexpr std::array<char32_t, 256> kGlyphs = [] {
   return t;
 }();
 
+// Glyph to code, sorted by glyph at compile time: a start converts text without building a table.
+// Where two codes show the same glyph the lower code comes first, and is the one found.
+struct Reverse {
+  char32_t glyph;
+  uint8_t code;
+};
+constexpr std::array<Reverse, 255> kReverse = [] {
+  std::array<Reverse, 255> t{};
+  for (int i = 1; i < 256; ++i) t[i - 1] = {kGlyphs[i], static_cast<uint8_t>(i)};
+  std::sort(t.begin(), t.end(), [](const Reverse& a, const Reverse& b) {
+    return a.glyph != b.glyph ? a.glyph < b.glyph : a.code < b.code;
+  });
+  return t;
+}();
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -55,19 +70,15 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 }
 
 std::optional<uint8_t> UnicodeToCp437(char32_t c) {
-  static const auto* reverse = [] {
-    auto* m = new std::unordered_map<char32_t, uint8_t>;
-    for (int i = 255; i >= 1; --i) (*m)[kGlyphs[i]] = static_cast<uint8_t>(i);
-    (*m)[U' '] = ' ';
-    return m;
-  }();
-  auto it = reverse->find(c);
-  if (it == reverse->end()) return std::nullopt;
-  return it->second;
+  const auto found = std::lower_bound(kReverse.begin(), kReverse.end(), c,
+                                      [](const Reverse& entry, char32_t wanted) { return entry.glyph < wanted; });
+  if (found == kReverse.end() || found->glyph != c) return std::nullopt;
+  return found->code;
 }
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     auto b = static_cast<uint8_t>(utf8[i]);
     char32_t c = b;
@@ -77,7 +88,8 @@ std::string Utf8ToCp437(std::string_view utf8) {
     else if (b >= 0xC0) { len = 2; c = b & 0x1F; }
     for (size_t k = 1; k < len && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
     i += len;
-    out += static_cast<char>(UnicodeToCp437(c).value_or('?'));
+    const bool printable_ascii = c >= 0x20 && c < 0x7F;  // the code page's own codes for these
+    out += static_cast<char>(printable_ascii ? c : UnicodeToCp437(c).value_or('?'));
   }
   return out;
 }

@@ -38,8 +38,16 @@ void Screen::PutText(int row, int col, std::string_view cp437, Attr attr) {
 }
 
 void Screen::Fill(int row, int col, int height, int width, uint8_t ch, Attr attr) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) Put(r, c, ch, attr);
+  // Translated once for the whole rectangle: a full-screen clear is 2,000 cells.
+  const Cell now{ch, TranslateColour(attr)};
+  const int first_col = std::max(col, 1), end_col = std::min(col + width, kColumns + 1);
+  for (int r = std::max(row, 1); r < row + height && r <= rows_; ++r)
+    for (int c = first_col; c < end_col; ++c) {
+      Cell& cell = cells_[static_cast<size_t>(r - 1) * kColumns + (c - 1)];
+      if (cell == now) continue;
+      cell = now;
+      ++version_;
+    }
 }
 
 void Screen::Shade(int row, int col, int height, int width) {
@@ -62,19 +70,28 @@ void Screen::SetCursor(int row, int col, bool visible) {
 
 SavedArea Screen::Save(int row, int col, int height, int width) const {
   SavedArea area{row, col, height, width, {}};
-  area.cells.reserve(static_cast<size_t>(std::max(0, height * width)));
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) area.cells.push_back(At(r, c));
+  if (height <= 0 || width <= 0) return area;
+  // Cells outside the screen are saved as blanks; the rest is copied a row segment at a time.
+  area.cells.resize(static_cast<size_t>(height) * static_cast<size_t>(width));
+  const int first_col = std::max(col, 1), end_col = std::min(col + width, kColumns + 1);
+  if (first_col >= end_col) return area;
+  for (int r = std::max(row, 1); r < row + height && r <= rows_; ++r) {
+    const auto from = cells_.begin() + static_cast<ptrdiff_t>((r - 1) * kColumns + (first_col - 1));
+    std::copy(from, from + (end_col - first_col),
+              area.cells.begin() + static_cast<ptrdiff_t>((r - row) * width + (first_col - col)));
+  }
   return area;
 }
 
 void Screen::Restore(const SavedArea& area) {
-  size_t i = 0;
-  for (int r = area.row; r < area.row + area.height; ++r)
-    for (int c = area.col; c < area.col + area.width; ++c, ++i) {
-      if (!Inside(r, c)) continue;
-      cells_[static_cast<size_t>(r - 1) * kColumns + (c - 1)] = area.cells[i];
+  const int first_col = std::max(area.col, 1), end_col = std::min(area.col + area.width, kColumns + 1);
+  if (area.height > 0 && first_col < end_col) {
+    for (int r = std::max(area.row, 1); r < area.row + area.height && r <= rows_; ++r) {
+      const auto from = area.cells.begin() + static_cast<ptrdiff_t>((r - area.row) * area.width + (first_col - area.col));
+      std::copy(from, from + (end_col - first_col),
+                cells_.begin() + static_cast<ptrdiff_t>((r - 1) * kColumns + (first_col - 1)));
     }
+  }
   ++version_;
 }
 

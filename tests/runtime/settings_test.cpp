@@ -55,6 +55,8 @@ TEST_F(SettingsTest, CommandLineOverSettingsFileOverEnvironment) {
       {{}, {{"KVPath", "C:\\ENV"}}, "KVPath", "C:\\INI"},
       {{}, {{"COMSPEC", "C:\\COMMAND.COM"}}, "COMSPEC", "C:\\COMMAND.COM"},  // blank in the file
       {{"KVPath="}, {}, "KVPath", "C:\\INI"},                                 // blank on the line
+      {{" kvpath\t= C:\\SPACED \r"}, {}, "KVPath", "C:\\SPACED"},              // blanks around name and value
+      {{"KV=C:\\SHORT", "=C:\\NONAME", "KVPathX=C:\\LONG"}, {}, "KVPath", "C:\\INI"},  // only the whole name
       {{}, {}, "gui", "TRUE"},
       {{}, {{"path", "C:\\DOS"}}, "PATH", "C:\\DOS"},
       {{}, {}, "MISSING", ""},
