@@ -224,6 +224,7 @@ int PassOfSlot(int slot, const FString<4>& order) {
 RunOutcome RunProcessing() {
   CheckOpenFile(ConFile);
   RunState run;
+  const DebugLineKept debug_line;  // outlives the window, so it is given back after the window's own area
   ui::Window window(ProcessingWindowDecl(run));
   window.Open();
   run.window = &window;

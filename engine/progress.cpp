@@ -57,6 +57,14 @@ bool TakeWaitingKey() {
 
 bool RunsUnattended() { return rt::ui::Unattended(); }
 
+DebugLineKept::DebugLineKept() : saved_(rt::ui::TheScreen().Save(kDebugRow, 1, 1, rt::ui::kColumns)) {}
+
+DebugLineKept::~DebugLineKept() {
+  if (rt::ui::Unattended()) return;
+  rt::ui::TheScreen().Restore(saved_);
+  rt::ui::Refresh();
+}
+
 void RepaintWindow(rt::ui::Window* window) {
   if (window == nullptr || !window->IsOpen() || rt::ui::Unattended()) return;
   window->Display();

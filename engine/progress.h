@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "runtime/ui/screen.h"
+
 namespace rt::ui {
 class Window;
 }
@@ -29,5 +31,19 @@ bool RunsUnattended();
 // Repaints every field of the window while it is open; none: nothing. Without a terminal
 // (RunsUnattended) neither the window nor the step and debug lines are drawn.
 void RepaintWindow(rt::ui::Window* window);
+
+// The debug line lies outside the Processing window, and the archiver steps blank it: for as long
+// as the scope lives, what the screen beneath the run showed there ("F1 Help") is kept, and it is
+// shown again when the scope ends.
+class DebugLineKept {
+ public:
+  DebugLineKept();
+  ~DebugLineKept();
+  DebugLineKept(const DebugLineKept&) = delete;
+  DebugLineKept& operator=(const DebugLineKept&) = delete;
+
+ private:
+  rt::ui::SavedArea saved_;
+};
 
 }  // namespace kv

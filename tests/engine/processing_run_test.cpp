@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/processing_run.h"
+#include "runtime/ui/input.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/screen.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/archive_maker.h"
 
 namespace kvtest {
 namespace {
@@ -59,6 +62,16 @@ TEST_F(ProcessingRunTest, ListsInEveryLayoutAndMovesTheFiles) {
     std::remove(drives_->Host('C', "FILES/ALPHA.ZIP").c_str());
     std::remove(drives_->Host('C', "FILES/BETA.TXT").c_str());
   }
+}
+
+// The archiver steps blank the debug line, which lies outside the Processing window: the screen
+// beneath the run gets back what it showed there.
+TEST_F(ProcessingRunTest, TheDebugLineShowsAgainWhatItShowedBeforeTheRun) {
+  ASSERT_TRUE(MakeArchive(*drives_, 'C', "UP/ALPHA.ZIP", Packer::kZip, {{"FILE_ID.DIZ", DosText({"Alpha"})}}));
+  kv::CON.CHECKDIZ = 1;
+  rt::ui::WriteAt(25, 73, "F1 Help");
+  kv::RunProcessing();
+  EXPECT_EQ(rt::ui::TheScreen().RowText(25).substr(72, 7), "F1 Help");
 }
 
 TEST_F(ProcessingRunTest, TodaysDateNineDigitSizesAndTheLineLimit) {
