@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
@@ -54,9 +56,13 @@ std::string ExecutablePath(const std::string& argv0) {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-std::map<std::string, std::string> ReadIni(const std::string& path) {
+// The items of the settings file at path; error gets why a file that is there could not be read
+// whole (a program that ran without its drive map would act on the wrong host directories).
+std::map<std::string, std::string> ReadIni(const std::string& path, std::string& error) {
   std::map<std::string, std::string> values;
+  error.clear();
   if (path.empty()) return values;
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
@@ -64,6 +70,7 @@ std::map<std::string, std::string> ReadIni(const std::string& path) {
     if (text.empty() || text.front() == ';') continue;
     if (auto item = SplitItem(text)) values.emplace(std::move(item->first), std::move(item->second));
   }
+  if (!in.is_open() || in.bad()) error = std::strerror(errno != 0 ? errno : EIO);
   return values;
 }
 
@@ -114,7 +121,7 @@ void Settings::Init(int argc, const char* const* argv, std::optional<std::string
         host::MatchEntry(dir, BaseNameWithoutExtension(program.empty() ? exe : program) + ".INI");
     ini_path_ = ini ? host::Join(dir, *ini) : std::string();
   }
-  ini_ = ReadIni(ini_path_);
+  ini_ = ReadIni(ini_path_, ini_error_);
 }
 
 void Settings::SetEnvironment(std::map<std::string, std::string> env) { env_ = std::move(env); }
@@ -158,6 +165,11 @@ std::optional<int> AnswerCommandLine(const Settings& settings, const CommandLine
       out << form.program << ' ' << form.version << '\n' << std::flush;
       return 0;
     }
+  }
+  if (!settings.SettingsFileError().empty()) {
+    err << form.program << ": cannot read the settings file " << settings.SettingsFilePath() << ": "
+        << settings.SettingsFileError() << '\n' << std::flush;
+    return 2;
   }
   for (const std::string& arg : settings.Arguments()) {
     const bool known = SplitItem(arg) || std::any_of(form.switches.begin(), form.switches.end(),

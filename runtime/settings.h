@@ -27,10 +27,13 @@ class Settings {
 
   const std::vector<std::string>& Arguments() const { return args_; }
   const std::string& SettingsFilePath() const { return ini_path_; }
+  // Why the settings file beside the program could not be read; empty when it was, or is not there.
+  const std::string& SettingsFileError() const { return ini_error_; }
 
  private:
   std::vector<std::string> args_;
   std::string ini_path_;
+  std::string ini_error_;
   std::map<std::string, std::string> ini_;  // upper-case names
   std::optional<std::map<std::string, std::string>> env_;
 };
@@ -45,7 +48,8 @@ struct CommandLineForm {
 
 // Answers what the command line asks before the program does anything: "--help" gives the usage on
 // out and 0, "--version" the name and version on out and 0; an argument that is neither a NAME=value
-// item nor one of the switches gives a line naming it and the usage's first line on err, and 2.
+// item nor one of the switches gives a line naming it and the usage's first line on err, and 2; so
+// does a settings file that is there but cannot be read.
 // nullopt: the program is to run.
 std::optional<int> AnswerCommandLine(const Settings& settings, const CommandLineForm& form, std::ostream& out,
                                      std::ostream& err);

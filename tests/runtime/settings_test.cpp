@@ -110,6 +110,20 @@ TEST_F(SettingsTest, CommandLineAnswersHelpVersionAndArgumentsItDoesNotKnow) {
   }
 }
 
+// A settings file that is there but cannot be read would leave the program without its drive
+// map, acting on other host directories: it is refused before anything is done.
+TEST_F(SettingsTest, ASettingsFileThatCannotBeReadIsRefused) {
+  const rt::CommandLineForm form{.program = "prog", .version = "1.2", .switches = {"/BATCH"}, .usage = "prog\n"};
+  fs::create_directory(dir_ / "prog.ini");
+  Init((dir_ / "prog").string(), {"/BATCH"});
+  std::ostringstream out, err;
+  EXPECT_EQ(rt::AnswerCommandLine(settings_, form, out, err), 2);
+  EXPECT_EQ(err.str(), "prog: cannot read the settings file " + (dir_ / "prog.ini").string() + ": Is a directory\n");
+  fs::remove(dir_ / "prog.ini");
+  Init((dir_ / "prog").string(), {"/BATCH"});
+  EXPECT_EQ(rt::AnswerCommandLine(settings_, form, out, err), std::nullopt) << "no settings file is no fault";
+}
+
 TEST_F(SettingsTest, SettingsFileIsFoundBesideTheProgramIgnoringCase) {
   struct Case { std::string program, file; bool found; };
   const Case cases[] = {
