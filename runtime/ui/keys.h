@@ -46,6 +46,12 @@ constexpr char AltLetter(int key) {
   return (key > kAltBase + 32 && key < kAltBase + 127) ? static_cast<char>(key - kAltBase) : 0;
 }
 
+// A letter or digit typed alone, upper case (as hot letters are compared); 0 for any other key.
+constexpr char TypedLetter(int key) {
+  if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 'A');
+  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ? static_cast<char>(key) : 0;
+}
+
 // F1 to F10: 2048 + n (F5 is 2053).
 constexpr int kFunctionBase = 2048;
 constexpr int FunctionKey(int n) { return kFunctionBase + n; }

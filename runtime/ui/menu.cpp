@@ -55,9 +55,6 @@ struct Leaving {
   InputEvent click{};  // kClick: a click outside the box, which the level beneath takes as its own
 };
 
-// An item's hot letter typed alone, upper case; 0 for any other key.
-char TypedLetter(int key) { return key < 128 && std::isalnum(key) ? static_cast<char>(std::toupper(key)) : 0; }
-
 }  // namespace
 
 struct Pulldown::State {

@@ -12,6 +12,10 @@ bool g_graphic_look = false;
 
 Screen::Screen(int rows) : rows_(rows), cells_(static_cast<size_t>(rows) * kColumns) {}
 
+Screen::Clipped Screen::Clip(int row, int col, int height, int width) const {
+  return {std::max(row, 1), std::min(row + height, rows_ + 1), std::max(col, 1), std::min(col + width, kColumns + 1)};
+}
+
 void Screen::Resize(int rows) {
   rows_ = rows;
   cells_.assign(static_cast<size_t>(rows) * kColumns, Cell{});
@@ -21,12 +25,12 @@ void Screen::Resize(int rows) {
 const Cell& Screen::At(int row, int col) const {
   static const Cell kOutside{};
   if (!Inside(row, col)) return kOutside;
-  return cells_[static_cast<size_t>(row - 1) * kColumns + (col - 1)];
+  return cells_[IndexOf(row, col)];
 }
 
 void Screen::Put(int row, int col, uint8_t ch, Attr attr) {
   if (!Inside(row, col)) return;
-  Cell& c = cells_[static_cast<size_t>(row - 1) * kColumns + (col - 1)];
+  Cell& c = cells_[IndexOf(row, col)];
   Cell now{ch, TranslateColour(attr)};
   if (c == now) return;
   c = now;
@@ -40,10 +44,10 @@ void Screen::PutText(int row, int col, std::string_view cp437, Attr attr) {
 void Screen::Fill(int row, int col, int height, int width, uint8_t ch, Attr attr) {
   // Translated once for the whole rectangle: a full-screen clear is 2,000 cells.
   const Cell now{ch, TranslateColour(attr)};
-  const int first_col = std::max(col, 1), end_col = std::min(col + width, kColumns + 1);
-  for (int r = std::max(row, 1); r < row + height && r <= rows_; ++r)
-    for (int c = first_col; c < end_col; ++c) {
-      Cell& cell = cells_[static_cast<size_t>(r - 1) * kColumns + (c - 1)];
+  const Clipped on = Clip(row, col, height, width);
+  for (int r = on.top; r < on.bottom; ++r)
+    for (int c = on.left; c < on.right; ++c) {
+      Cell& cell = cells_[IndexOf(r, c)];
       if (cell == now) continue;
       cell = now;
       ++version_;
@@ -51,10 +55,10 @@ void Screen::Fill(int row, int col, int height, int width, uint8_t ch, Attr attr
 }
 
 void Screen::Shade(int row, int col, int height, int width) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) {
-      if (!Inside(r, c)) continue;
-      Cell& cell = cells_[static_cast<size_t>(r - 1) * kColumns + (c - 1)];
+  const Clipped on = Clip(row, col, height, width);
+  for (int r = on.top; r < on.bottom; ++r)
+    for (int c = on.left; c < on.right; ++c) {
+      Cell& cell = cells_[IndexOf(r, c)];
       cell.attr = MakeAttr(kDarkGray, kBlack);
       ++version_;
     }
@@ -73,23 +77,22 @@ SavedArea Screen::Save(int row, int col, int height, int width) const {
   if (height <= 0 || width <= 0) return area;
   // Cells outside the screen are saved as blanks; the rest is copied a row segment at a time.
   area.cells.resize(static_cast<size_t>(height) * static_cast<size_t>(width));
-  const int first_col = std::max(col, 1), end_col = std::min(col + width, kColumns + 1);
-  if (first_col >= end_col) return area;
-  for (int r = std::max(row, 1); r < row + height && r <= rows_; ++r) {
-    const auto from = cells_.begin() + static_cast<ptrdiff_t>((r - 1) * kColumns + (first_col - 1));
-    std::copy(from, from + (end_col - first_col),
-              area.cells.begin() + static_cast<ptrdiff_t>((r - row) * width + (first_col - col)));
+  const Clipped on = Clip(row, col, height, width);
+  if (on.Empty()) return area;
+  for (int r = on.top; r < on.bottom; ++r) {
+    const auto from = cells_.begin() + static_cast<ptrdiff_t>(IndexOf(r, on.left));
+    std::copy(from, from + (on.right - on.left),
+              area.cells.begin() + static_cast<ptrdiff_t>((r - row) * width + (on.left - col)));
   }
   return area;
 }
 
 void Screen::Restore(const SavedArea& area) {
-  const int first_col = std::max(area.col, 1), end_col = std::min(area.col + area.width, kColumns + 1);
-  if (area.height > 0 && first_col < end_col) {
-    for (int r = std::max(area.row, 1); r < area.row + area.height && r <= rows_; ++r) {
-      const auto from = area.cells.begin() + static_cast<ptrdiff_t>((r - area.row) * area.width + (first_col - area.col));
-      std::copy(from, from + (end_col - first_col),
-                cells_.begin() + static_cast<ptrdiff_t>((r - 1) * kColumns + (first_col - 1)));
+  const Clipped on = Clip(area.row, area.col, area.height, area.width);
+  if (!on.Empty()) {
+    for (int r = on.top; r < on.bottom; ++r) {
+      const auto from = area.cells.begin() + static_cast<ptrdiff_t>((r - area.row) * area.width + (on.left - area.col));
+      std::copy(from, from + (on.right - on.left), cells_.begin() + static_cast<ptrdiff_t>(IndexOf(r, on.left)));
     }
   }
   ++version_;

@@ -62,6 +62,13 @@ class Screen {
 
  private:
   bool Inside(int row, int col) const { return row >= 1 && row <= rows_ && col >= 1 && col <= kColumns; }
+  size_t IndexOf(int row, int col) const { return static_cast<size_t>(row - 1) * kColumns + static_cast<size_t>(col - 1); }
+  // The part of a rectangle that lies on the screen: rows top to bottom - 1, columns left to right - 1.
+  struct Clipped {
+    int top, bottom, left, right;
+    bool Empty() const { return top >= bottom || left >= right; }
+  };
+  Clipped Clip(int row, int col, int height, int width) const;
   int rows_;
   std::vector<Cell> cells_;
   uint64_t version_ = 0;

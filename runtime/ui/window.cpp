@@ -3,7 +3,6 @@
 #include "runtime/ui/window.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/strings.h"
 #include "runtime/ui/detail/draw.h"
@@ -31,8 +30,7 @@ Outcome MoveInOnly(Window::State&, int) { return Outcome::kContinue; }
 
 char KeyHotLetter(int key, bool letters_are_hot) {
   if (char alt = AltLetter(key)) return alt;
-  if (letters_are_hot && key < 128 && std::isalnum(key)) return static_cast<char>(std::toupper(key));
-  return 0;
+  return letters_are_hot ? TypedLetter(key) : 0;
 }
 
 }  // namespace detail

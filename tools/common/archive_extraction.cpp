@@ -3,7 +3,6 @@
 
 #include <archive_entry.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +21,10 @@ std::string Reason(archive* reader) {
 }
 
 // An entry that cannot be read (a compression method or encryption that libarchive does not know,
-// a CRC error) is reported with libarchive's reason. decode_otherwise, when set, gets the entries
-// whose first block libarchive refuses.
-bool CopyEntry(archive* reader, SafeOutput& out, const std::function<bool()>& decode_otherwise) {
+// a CRC error) is reported with libarchive's reason. An entry whose first block libarchive refuses
+// goes to decode_otherwise first, which says whether it copied the entry.
+template <typename DecodeOtherwise>
+bool CopyEntry(archive* reader, SafeOutput& out, const DecodeOtherwise& decode_otherwise) {
   const void* block = nullptr;
   size_t size = 0;
   la_int64_t offset = 0;
@@ -35,7 +35,7 @@ bool CopyEntry(archive* reader, SafeOutput& out, const std::function<bool()>& de
     if (!out.Write(block, size)) return true;  // the output reports its own failure
   }
   if (status == ARCHIVE_EOF) return true;
-  if (first_block && status != ARCHIVE_FATAL && decode_otherwise && decode_otherwise()) return true;
+  if (first_block && status != ARCHIVE_FATAL && decode_otherwise()) return true;
   Complain("cannot read entry" + Reason(reader));
   return false;
 }
@@ -64,9 +64,8 @@ int ExtractArchive(const ToolCommand& command, int (*enable_format)(archive*), O
     if (archive_entry_size_is_set(entry)) member.size = static_cast<uint64_t>(archive_entry_size(entry));
     const bool decodable_otherwise = other_decoder != nullptr && archive_entry_is_encrypted(entry) == 0;
     run.Offer(member, [&](SafeOutput& out) {
-      std::function<bool()> decode_otherwise;
-      if (decodable_otherwise) decode_otherwise = [&] { return other_decoder(*host, member.stored_name, out); };
-      return CopyEntry(reader.get(), out, decode_otherwise);
+      return CopyEntry(reader.get(), out,
+                       [&] { return decodable_otherwise && other_decoder(*host, member.stored_name, out); });
     });
   }
   if (status != ARCHIVE_EOF) run.NoteDamage("damaged archive " + command.archive + Reason(reader.get()));

@@ -40,8 +40,8 @@ int WaitFor(pid_t child) {
   return status;
 }
 
-}  // namespace
-
+// unzip's pattern that matches exactly the name: every ASCII character other than a letter or a
+// digit behind a backslash, so that no wildcard, set or leading "-" is read as such.
 std::string UnzipLiteralPattern(const std::string& name) {
   std::string pattern;
   for (char c : name) {
@@ -51,6 +51,8 @@ std::string UnzipLiteralPattern(const std::string& name) {
   }
   return pattern;
 }
+
+}  // namespace
 
 bool CopyThroughUnzip(const std::string& archive_host_path, const std::string& stored_name, SafeOutput& out) {
   const std::string program = rt::host::FindHostProgram("unzip");

@@ -12,8 +12,4 @@ namespace tool {
 // out refuses (the size cap) ends the child and counts as read: the output reports it.
 bool CopyThroughUnzip(const std::string& archive_host_path, const std::string& stored_name, SafeOutput& out);
 
-// unzip's pattern that matches exactly the name: every ASCII character other than a letter or a
-// digit behind a backslash, so that no wildcard, set or leading "-" is read as such.
-std::string UnzipLiteralPattern(const std::string& name);
-
 }  // namespace tool
