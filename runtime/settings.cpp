@@ -76,13 +76,6 @@ std::optional<std::string> MapValueNoCase(const std::map<std::string, std::strin
   return std::nullopt;
 }
 
-// UpperChar's equality, with plain ASCII decided inline.
-bool SameLetterIgnoringCase(char a, char b) {
-  if (a == b) return true;
-  if (static_cast<unsigned char>(a | b) >= 0x80) return UpperChar(a) == UpperChar(b);
-  return (a | 0x20) == (b | 0x20) && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
-}
-
 // The environment variable ignoring case: an exact spelling first.
 std::optional<std::string> HostEnvironment(std::string_view name) {
   std::string exact(name);
@@ -93,7 +86,7 @@ std::optional<std::string> HostEnvironment(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const char* item = *entry;
     size_t i = 0;
-    while (i < name.size() && item[i] != '\0' && SameLetterIgnoringCase(item[i], name[i])) ++i;
+    while (i < name.size() && item[i] != '\0' && UpperChar(item[i]) == UpperChar(name[i])) ++i;
     if (i == name.size() && item[i] == '=') return std::string(item + i + 1);
   }
   return std::nullopt;
