@@ -24,17 +24,16 @@ std::string_view TrimmedView(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
-
 bool Blank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
 
-// Splits "NAME=value"; nullopt when the text holds no "=" or no name.
-std::optional<std::pair<std::string, std::string>> SplitItem(std::string_view item) {
+// Splits "NAME=value" in place, both parts trimmed; nullopt when the text holds no "=" or no name.
+// A start asks for some thirty names, most of them given nowhere: no item is copied to compare it.
+std::optional<std::pair<std::string_view, std::string_view>> SplitItem(std::string_view item) {
   size_t eq = item.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  std::string name = Trimmed(item.substr(0, eq));
+  std::string_view name = TrimmedView(item.substr(0, eq));
   if (name.empty()) return std::nullopt;
-  return std::make_pair(Upper(name), Trimmed(item.substr(eq + 1)));
+  return std::make_pair(name, TrimmedView(item.substr(eq + 1)));
 }
 
 std::string BaseNameWithoutExtension(const std::string& path) {
@@ -60,9 +59,9 @@ std::map<std::string, std::string> ReadIni(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
-    std::string text = Trimmed(line);
+    const std::string_view text = TrimmedView(line);
     if (text.empty() || text.front() == ';') continue;
-    if (auto item = SplitItem(text)) values.emplace(std::move(item->first), std::move(item->second));
+    if (auto item = SplitItem(text)) values.emplace(Upper(item->first), item->second);
   }
   return values;
 }
@@ -120,14 +119,8 @@ bool Settings::Switch(std::string_view name) const {
 }
 
 std::optional<std::string> Settings::CommandItem(std::string_view name) const {
-  // Compared in place, without splitting each item into new strings: a start asks for some thirty
-  // names, most of them given nowhere.
   for (const std::string& arg : args_) {
-    const std::string_view item(arg);
-    const size_t eq = item.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view item_name = TrimmedView(item.substr(0, eq));
-    if (!item_name.empty() && EqualsNoCase(item_name, name)) return Trimmed(item.substr(eq + 1));
+    if (auto item = SplitItem(arg); item && EqualsNoCase(item->first, name)) return std::string(item->second);
   }
   return std::nullopt;
 }
