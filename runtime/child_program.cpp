@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -205,8 +204,7 @@ std::string TailOf(std::FILE* file) {
 struct HeldEnvironment {
   int scopes = 0;
   std::vector<std::string> strings;
-  std::vector<char*> pointers;     // to strings, without the closing nullptr
-  std::vector<char*> built_from;   // environ's entries at the time
+  std::vector<char*> built_from;  // environ's entries at the time
 };
 HeldEnvironment g_held_environment;
 
@@ -232,27 +230,25 @@ class SpawnEnvironment {
     own_.push_back("KESTROVA_RUN=" + std::string(run_kind));
     if (capped) own_.push_back(std::string(kExtractionCapVariable) + "=" + std::to_string(kExtractionFileCap));
     HeldEnvironment& held = g_held_environment;
+    std::vector<std::string>* base = &base_;
     if (held.scopes > 0) {
-      if (held.pointers.empty() || !EnvironUnchanged(held.built_from)) {
+      if (held.strings.empty() || !EnvironUnchanged(held.built_from)) {
         held.strings = ChildEnvironment();
-        held.pointers = PointerVector(held.strings);
-        held.pointers.pop_back();
         held.built_from.assign(environ, EndOfEnviron());
       }
-      pointers_ = held.pointers;
+      base = &held.strings;
     } else {
       base_ = ChildEnvironment();
-      pointers_ = PointerVector(base_);
-      pointers_.pop_back();
     }
+    pointers_ = PointerVector(*base);
+    pointers_.pop_back();
     for (std::string& entry : own_) pointers_.push_back(entry.data());
     pointers_.push_back(nullptr);
   }
   char* const* Pointers() { return pointers_.data(); }
 
  private:
-
-  std::vector<std::string> base_;
+  std::vector<std::string> base_;  // the settings part when no scope holds one
   std::vector<std::string> own_;
   std::vector<char*> pointers_;
 };

@@ -45,7 +45,8 @@ std::optional<std::string> HostEntry(const std::string& dir, std::string_view na
   return std::nullopt;
 }
 
-std::optional<DosView::Program> FindProgram(const std::string& host_dir, std::string_view name, EntryMatch match) {
+std::optional<DosView::Program> ProgramInDirectory(const std::string& host_dir, std::string_view name,
+                                                   EntryMatch match) {
   const size_t dot = name.rfind('.');
   const std::string_view stem = name.substr(0, dot);
   const std::string ext = dot == std::string_view::npos ? std::string() : Upper(name.substr(dot + 1));
@@ -115,7 +116,7 @@ std::string DosView::DosPathList(std::string_view path_setting) const {
 }
 
 std::optional<DosView::Program> DosView::ProgramIn(const std::string& host_dir, std::string_view name) const {
-  return FindProgram(host_dir, name, HostEntry);
+  return ProgramInDirectory(host_dir, name, HostEntry);
 }
 
 std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, std::string_view path_setting) const {
@@ -141,7 +142,7 @@ std::optional<DosView::Program> DosView::ResolveProgram(std::string_view name, s
       if (!where || !where->exists) continue;
       host_dir = where->host;
     }
-    if (std::optional<Program> found = FindProgram(host_dir, base, match)) {
+    if (std::optional<Program> found = ProgramInDirectory(host_dir, base, match)) {
       ClearError();
       return found;
     }

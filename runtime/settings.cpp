@@ -26,17 +26,16 @@ std::string_view TrimmedView(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
-
 bool Blank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
 
-// Splits "NAME=value"; nullopt when the text holds no "=" or no name.
-std::optional<std::pair<std::string, std::string>> SplitItem(std::string_view item) {
+// Splits "NAME=value" in place, both parts trimmed; nullopt when the text holds no "=" or no name.
+// A start asks for some thirty names, most of them given nowhere: no item is copied to compare it.
+std::optional<std::pair<std::string_view, std::string_view>> SplitItem(std::string_view item) {
   size_t eq = item.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  std::string name = Trimmed(item.substr(0, eq));
+  std::string_view name = TrimmedView(item.substr(0, eq));
   if (name.empty()) return std::nullopt;
-  return std::make_pair(Upper(name), Trimmed(item.substr(eq + 1)));
+  return std::make_pair(name, TrimmedView(item.substr(eq + 1)));
 }
 
 std::string BaseNameWithoutExtension(const std::string& path) {
@@ -66,9 +65,9 @@ std::map<std::string, std::string> ReadIni(const std::string& path, std::string&
   std::ifstream in(path, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
-    std::string text = Trimmed(line);
+    const std::string_view text = TrimmedView(line);
     if (text.empty() || text.front() == ';') continue;
-    if (auto item = SplitItem(text)) values.emplace(std::move(item->first), std::move(item->second));
+    if (auto item = SplitItem(text)) values.emplace(Upper(item->first), item->second);
   }
   if (!in.is_open() || in.bad()) error = std::strerror(errno != 0 ? errno : EIO);
   return values;
@@ -83,13 +82,6 @@ std::optional<std::string> MapValueNoCase(const std::map<std::string, std::strin
   return std::nullopt;
 }
 
-// UpperChar's equality, with plain ASCII decided inline.
-bool SameLetterIgnoringCase(char a, char b) {
-  if (a == b) return true;
-  if (static_cast<unsigned char>(a | b) >= 0x80) return UpperChar(a) == UpperChar(b);
-  return (a | 0x20) == (b | 0x20) && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
-}
-
 // The environment variable ignoring case: an exact spelling first.
 std::optional<std::string> HostEnvironment(std::string_view name) {
   std::string exact(name);
@@ -100,7 +92,7 @@ std::optional<std::string> HostEnvironment(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const char* item = *entry;
     size_t i = 0;
-    while (i < name.size() && item[i] != '\0' && SameLetterIgnoringCase(item[i], name[i])) ++i;
+    while (i < name.size() && item[i] != '\0' && UpperChar(item[i]) == UpperChar(name[i])) ++i;
     if (i == name.size() && item[i] == '=') return std::string(item + i + 1);
   }
   return std::nullopt;
@@ -134,14 +126,8 @@ bool Settings::Switch(std::string_view name) const {
 }
 
 std::optional<std::string> Settings::CommandItem(std::string_view name) const {
-  // Compared in place, without splitting each item into new strings: a start asks for some thirty
-  // names, most of them given nowhere.
   for (const std::string& arg : args_) {
-    const std::string_view item(arg);
-    const size_t eq = item.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view item_name = TrimmedView(item.substr(0, eq));
-    if (!item_name.empty() && EqualsNoCase(item_name, name)) return Trimmed(item.substr(eq + 1));
+    if (auto item = SplitItem(arg); item && EqualsNoCase(item->first, name)) return std::string(item->second);
   }
   return std::nullopt;
 }

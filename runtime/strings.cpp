@@ -59,8 +59,6 @@ std::string Sub(std::string_view text, size_t start, size_t length) {
   return std::string(text.substr(start - 1, length));
 }
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string Upper(std::string_view text) { return Mapped<UpperChar>(text); }
 std::string Lower(std::string_view text) { return Mapped<LowerChar>(text); }
 

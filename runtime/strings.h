@@ -15,7 +15,8 @@ std::string Sub(std::string_view text, size_t start, size_t length);
 // ASCII letters only; other CP437 bytes stay as they are.
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
-char UpperChar(char c);
+// Inline: name look-ups compare through it one byte at a time.
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 // The text without leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
 // The text without leading and trailing blanks, tabs, CRs and LFs (a line as typed or read).
