@@ -15,8 +15,6 @@
 namespace kv {
 namespace {
 
-bool BatchRun() { return rt::Config().Switch("/BATCH"); }
-
 // Shows text on the step line and says whether a "/BATCH" run has written it to standard error,
 // so that a log read later tells which host file was meant.
 bool ShowProblem(std::string_view text) {
@@ -28,6 +26,8 @@ bool ShowProblem(std::string_view text) {
 }
 
 }  // namespace
+
+bool BatchRun() { return rt::Config().Switch("/BATCH"); }
 
 void ReportFileProblem(std::string_view step_text, std::string_view line1, std::string_view line2,
                        std::string_view line3) {

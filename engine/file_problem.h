@@ -9,6 +9,9 @@ namespace kv {
 
 struct RunState;
 
+// True when the run was started with "/BATCH", whether or not a terminal shows it.
+bool BatchRun();
+
 // Every report below shows its text on the step line; a "/BATCH" run writes it as one line on
 // standard error, where each DOS path it names is followed by its host path.
 

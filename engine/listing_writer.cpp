@@ -65,7 +65,8 @@ std::string NotListed() { return WorkQueue.buffer.EntryName.str() + " not listed
 
 bool OpenListing(RunState& run, std::string_view listing, std::chrono::milliseconds unattended_limit) {
   PcbFile.Close();
-  if (run.unwritable_listings.count(ListingKey(listing)) > 0) {
+  // Most runs refuse no listing: the spelling is looked up only once one was.
+  if (!run.unwritable_listings.empty() && run.unwritable_listings.count(ListingKey(listing)) > 0) {
     NoteFileProblem("Not listed: " + std::string(listing) + " failed earlier in this run - " +
                     WorkQueue.buffer.EntryName.str());
     return false;

@@ -249,10 +249,11 @@ std::string Joined(const std::vector<std::string>& texts) {
 }  // namespace
 
 // Opened without following a link or waiting on a FIFO; anything but a small regular file is refused.
+// The journal found (or refused) stays the run's own until Replay looks again, so that the
+// placements of a run look up no path.
 bool PlacementJournal::OpenHere(bool create) {
+  if (fd_ >= 0 || !refusal_.empty()) return fd_ >= 0;
   const std::string path = HostPathHere();
-  if (host_path_ == path && (fd_ >= 0 || !refusal_.empty())) return fd_ >= 0;
-  Release();
   if (path.empty()) return false;
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
   const int fd = host::Open(path.c_str(), flags, 0660);
@@ -295,8 +296,9 @@ bool PlacementJournal::Write(const PlacementNote& note, NoteDurability durabilit
   return written;
 }
 
+// Only the run's journal can hold a note: Replay opened the one a killed run left, Write makes it.
 void PlacementJournal::Clear() {
-  if (OpenHere(false)) host::Ftruncate(fd_, 0);
+  if (fd_ >= 0) host::Ftruncate(fd_, 0);
 }
 
 void PlacementJournal::Close() {

@@ -19,7 +19,6 @@
 #include "runtime/child_program.h"
 #include "runtime/directory_lock.h"
 #include "runtime/dos_view.h"
-#include "runtime/settings.h"
 #include "runtime/strings.h"
 #include "runtime/ui/session.h"
 #include "runtime/ui/window.h"
@@ -56,8 +55,6 @@ ui::WindowDecl ProcessingWindowDecl(RunState& run) {
               ui::List(5, 4, 16, 72, WorkQueue),
           }};
 }
-
-bool BatchRun() { return rt::Config().Switch("/BATCH"); }
 
 void ChangeBack(const RunState& run) { rt::Dos().SetPath(run.saved_directory); }
 

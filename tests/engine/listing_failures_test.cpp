@@ -306,12 +306,6 @@ TEST_F(KilledPlacementTest, AStayingFileWithoutADotIsListedOnceAfterAKillAfterIt
   EXPECT_EQ(Occurrences(Listing(), "README"), 1u) << Listing();
 }
 
-}  // namespace
-}  // namespace kvtest
-
-namespace kvtest {
-namespace {
-
 // A file that cannot move is not listed: under "/BATCH" one line says which file, where to and
 // why, and the run ends with the code of a file not placed; the next run places it once.
 TEST_F(ListingFailureTest, AFileThatCannotMoveIsNotListedAndTheBatchRunSaysSo) {
