@@ -195,6 +195,7 @@ class Converter {
     rt::WriteGroup copy(fresh);
     if (!copy.Begin()) {
       ErrorLine();
+      DropFresh(fresh);
       return Step::kFatal;
     }
     old.SetToStart();
@@ -215,6 +216,7 @@ class Converter {
     }
     if (!copy.Commit()) {
       ErrorLine();
+      DropFresh(fresh);
       return Step::kFatal;
     }
     Replace(old, fresh, fresh_host);
